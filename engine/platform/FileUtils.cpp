@@ -1,0 +1,269 @@
+#include "platform/FileUtils.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "base/ccLog.h"
+
+namespace cocos2d {
+
+namespace {
+
+FileUtils* s_instance = nullptr;
+
+const char* const kAppDirName = "zivara-quiz";
+
+std::string withTrailingSlash(std::string dir)
+{
+    if (!dir.empty() && dir.back() != '/') {
+        dir += '/';
+    }
+    return dir;
+}
+
+bool isRegularFile(const std::string& path)
+{
+    struct stat st;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string homeDirectory()
+{
+    const char* home = std::getenv("HOME");
+    if (home && *home) {
+        return home;
+    }
+    // A service started without HOME still has a passwd entry.
+    struct passwd pw;
+    struct passwd* found = nullptr;
+    char buffer[4096];
+    if (::getpwuid_r(::getuid(), &pw, buffer, sizeof buffer, &found) == 0 && found && found->pw_dir) {
+        return found->pw_dir;
+    }
+    return "/tmp";
+}
+
+}  // namespace
+
+FileUtils* FileUtils::getInstance()
+{
+    if (!s_instance) {
+        s_instance = new FileUtils();
+    }
+    return s_instance;
+}
+
+void FileUtils::destroyInstance()
+{
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+bool FileUtils::isAbsolutePath(const std::string& path)
+{
+    return !path.empty() && path[0] == '/';
+}
+
+bool FileUtils::isDirectoryExist(const std::string& dirPath) const
+{
+    struct stat st;
+    return !dirPath.empty() && ::stat(dirPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string FileUtils::resolve(const std::string& filename) const
+{
+    if (filename.empty()) {
+        return std::string();
+    }
+    if (isAbsolutePath(filename)) {
+        return isRegularFile(filename) ? filename : std::string();
+    }
+
+    std::lock_guard<std::mutex> lock(_mutex);
+    auto cached = _fullPathCache.find(filename);
+    if (cached != _fullPathCache.end()) {
+        return cached->second;
+    }
+    std::string found;
+    if (_searchPaths.empty()) {
+        if (isRegularFile(filename)) {
+            found = filename;
+        }
+    } else {
+        for (const std::string& dir : _searchPaths) {
+            std::string candidate = dir + filename;
+            if (isRegularFile(candidate)) {
+                found = candidate;
+                break;
+            }
+        }
+    }
+    // Only hits are cached: a file that appears later must still be found.
+    if (!found.empty()) {
+        _fullPathCache.emplace(filename, found);
+    }
+    return found;
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& filename) const
+{
+    std::string path = resolve(filename);
+    if (path.empty()) {
+        log("FileUtils: file not found: \"%s\"", filename.c_str());
+    }
+    return path;
+}
+
+bool FileUtils::isFileExist(const std::string& filename) const
+{
+    return !resolve(filename).empty();
+}
+
+bool FileUtils::readWhole(const std::string& filename, std::string& out) const
+{
+    out.clear();
+    std::string path = fullPathForFilename(filename);
+    if (path.empty()) {
+        return false;
+    }
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        log("FileUtils: cannot open \"%s\": %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        out.append(buffer, n);
+    }
+    bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
+        log("FileUtils: cannot read \"%s\"", path.c_str());
+        out.clear();
+        return false;
+    }
+    return true;
+}
+
+std::string FileUtils::getStringFromFile(const std::string& filename) const
+{
+    std::string text;
+    readWhole(filename, text);
+    return text;
+}
+
+std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& filename) const
+{
+    std::string bytes;
+    readWhole(filename, bytes);
+    return std::vector<unsigned char>(bytes.begin(), bytes.end());
+}
+
+void FileUtils::addSearchPath(const std::string& dir, bool front)
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    std::string path = withTrailingSlash(dir);
+    if (front) {
+        _searchPaths.insert(_searchPaths.begin(), path);
+    } else {
+        _searchPaths.push_back(path);
+    }
+    _fullPathCache.clear();
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& dirs)
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    _searchPaths.clear();
+    for (const std::string& dir : dirs) {
+        _searchPaths.push_back(withTrailingSlash(dir));
+    }
+    _fullPathCache.clear();
+}
+
+std::vector<std::string> FileUtils::getSearchPaths() const
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _searchPaths;
+}
+
+std::string FileUtils::defaultWritablePath()
+{
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    std::string base;
+    // The XDG rules say a relative XDG_DATA_HOME is to be ignored.
+    if (xdg && xdg[0] == '/') {
+        base = xdg;
+    } else {
+        base = homeDirectory() + "/.local/share";
+    }
+    return withTrailingSlash(base) + kAppDirName + "/";
+}
+
+std::string FileUtils::getWritablePath() const
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (_writablePath.empty()) {
+        _writablePath = defaultWritablePath();
+        if (!createDirectory(_writablePath)) {
+            log("FileUtils: cannot create the data directory \"%s\": %s", _writablePath.c_str(),
+                std::strerror(errno));
+        }
+    }
+    return _writablePath;
+}
+
+bool FileUtils::setWritablePath(const std::string& dir)
+{
+    if (dir.empty()) {
+        log("FileUtils: empty data directory ignored");
+        return false;
+    }
+    std::string path = withTrailingSlash(dir);
+    if (!createDirectory(path)) {
+        log("FileUtils: cannot create the data directory \"%s\": %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(_mutex);
+    _writablePath = path;
+    return true;
+}
+
+bool FileUtils::createDirectory(const std::string& dirPath)
+{
+    if (dirPath.empty()) {
+        errno = ENOENT;
+        return false;
+    }
+    std::string path = dirPath;
+    while (path.size() > 1 && path.back() == '/') {
+        path.pop_back();
+    }
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) {
+            return true;
+        }
+        errno = ENOTDIR;
+        return false;
+    }
+    // Make each missing ancestor in turn.
+    for (size_t pos = 1; pos <= path.size(); ++pos) {
+        if (pos == path.size() || path[pos] == '/') {
+            std::string prefix = path.substr(0, pos);
+            if (::mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST) {
+                return false;
+            }
+        }
+    }
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+}  // namespace cocos2d

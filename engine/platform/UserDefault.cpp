@@ -1,0 +1,525 @@
+#include "platform/UserDefault.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <tinyxml2.h>
+
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <mutex>
+
+#include "base/ccLog.h"
+#include "platform/FileUtils.h"
+
+namespace cocos2d {
+
+namespace {
+
+const char* const kFileName = "UserDefault.xml";
+const char* const kRootName = "userDefaultRoot";
+const char* const kEntryName = "entry";
+
+UserDefault* s_instance = nullptr;
+std::string s_filePath;  // empty: the writable path + kFileName
+std::mutex s_mutex;
+
+std::string currentFilePath()
+{
+    if (s_filePath.empty()) {
+        return FileUtils::getInstance()->getWritablePath() + kFileName;
+    }
+    return s_filePath;
+}
+
+std::string directoryOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    if (slash == 0) {
+        return "/";
+    }
+    return path.substr(0, slash);
+}
+
+// XML 1.0 cannot carry most control characters, and parsers fold "\r" into
+// "\n"; such text (and anything that is not valid UTF-8) is stored as hex. So
+// is element text made only of blanks, which parsers drop.
+bool fitsInXml(const std::string& text, bool asElementText)
+{
+    if (asElementText && !text.empty() && text.find_first_not_of(" \t\n") == std::string::npos) {
+        return false;
+    }
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    while (p < end) {
+        unsigned char c = *p;
+        if (c < 0x80) {
+            if (c < 0x20 && c != '\t' && c != '\n') {
+                return false;
+            }
+            ++p;
+            continue;
+        }
+        int extra;
+        unsigned int codePoint;
+        if ((c & 0xE0) == 0xC0) {
+            extra = 1;
+            codePoint = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2;
+            codePoint = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3;
+            codePoint = c & 0x07;
+        } else {
+            return false;
+        }
+        if (end - p <= extra) {
+            return false;
+        }
+        for (int i = 1; i <= extra; ++i) {
+            if ((p[i] & 0xC0) != 0x80) {
+                return false;
+            }
+            codePoint = (codePoint << 6) | (p[i] & 0x3F);
+        }
+        static const unsigned int kMinimum[4] = {0, 0x80, 0x800, 0x10000};
+        if (codePoint < kMinimum[extra] || codePoint > 0x10FFFF ||
+            (codePoint >= 0xD800 && codePoint <= 0xDFFF) || codePoint == 0xFFFE || codePoint == 0xFFFF) {
+            return false;
+        }
+        p += extra + 1;
+    }
+    return true;
+}
+
+std::string toHex(const std::string& bytes)
+{
+    static const char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(bytes.size() * 2);
+    for (unsigned char c : bytes) {
+        hex += kDigits[c >> 4];
+        hex += kDigits[c & 0x0F];
+    }
+    return hex;
+}
+
+bool fromHex(const char* hex, std::string& bytes)
+{
+    bytes.clear();
+    auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    size_t length = std::strlen(hex);
+    if (length % 2 != 0) {
+        return false;
+    }
+    for (size_t i = 0; i < length; i += 2) {
+        int high = digit(hex[i]);
+        int low = digit(hex[i + 1]);
+        if (high < 0 || low < 0) {
+            return false;
+        }
+        bytes += static_cast<char>(high * 16 + low);
+    }
+    return true;
+}
+
+bool writeAll(int fd, const std::string& text)
+{
+    const char* data = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, data, left);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Temporary file, fsync, rename over, fsync of the directory: after a crash at
+// any point the store is either entirely old or entirely new.
+bool writeAtomically(const std::string& path, const std::string& text)
+{
+    std::string dir = directoryOf(path);
+    if (!FileUtils::createDirectory(dir)) {
+        log("UserDefault: cannot create \"%s\": %s", dir.c_str(), std::strerror(errno));
+        return false;
+    }
+    std::string tmpPath = path + ".tmp";
+    int fd = ::open(tmpPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        log("UserDefault: cannot write \"%s\": %s", tmpPath.c_str(), std::strerror(errno));
+        return false;
+    }
+    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+    int savedErrno = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        savedErrno = errno;
+    }
+    if (ok && ::rename(tmpPath.c_str(), path.c_str()) != 0) {
+        ok = false;
+        savedErrno = errno;
+    }
+    if (!ok) {
+        log("UserDefault: cannot save \"%s\": %s", path.c_str(), std::strerror(savedErrno));
+        ::unlink(tmpPath.c_str());
+        return false;
+    }
+    // The rename itself is durable only once the directory is synced.
+    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        if (::fsync(dirFd) != 0) {
+            log("UserDefault: cannot sync \"%s\": %s", dir.c_str(), std::strerror(errno));
+        }
+        ::close(dirFd);
+    }
+    return true;
+}
+
+void moveAside(const std::string& path)
+{
+    char stamp[32];
+    std::time_t now = std::time(nullptr);
+    struct tm local;
+    localtime_r(&now, &local);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    std::string aside = path + ".corrupt-" + stamp;
+    struct stat st;
+    for (int n = 1; ::stat(aside.c_str(), &st) == 0; ++n) {
+        aside = path + ".corrupt-" + stamp + "-" + std::to_string(n);
+    }
+    if (::rename(path.c_str(), aside.c_str()) == 0) {
+        log("UserDefault: \"%s\" is damaged; kept as \"%s\", starting with an empty store", path.c_str(),
+            aside.c_str());
+    } else {
+        log("UserDefault: \"%s\" is damaged and cannot be moved aside (%s); starting with an empty store",
+            path.c_str(), std::strerror(errno));
+    }
+}
+
+bool isDirectoryPath(const std::string& path)
+{
+    struct stat st;
+    return path.back() == '/' || (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+}
+
+template <typename Number>
+bool parseNumber(const std::string& text, Number& out)
+{
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    auto result = std::from_chars(begin, end, out);
+    return result.ec == std::errc() && result.ptr == end;
+}
+
+template <typename Number>
+std::string formatNumber(Number value)
+{
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+}  // namespace
+
+UserDefault* UserDefault::getInstance()
+{
+    std::lock_guard<std::mutex> lock(s_mutex);
+    if (!s_instance) {
+        s_instance = new UserDefault();
+    }
+    return s_instance;
+}
+
+void UserDefault::destroyInstance()
+{
+    std::lock_guard<std::mutex> lock(s_mutex);
+    if (s_instance && s_instance->_dirty) {
+        s_instance->flushLocked();
+    }
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+void UserDefault::setFilePath(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(s_mutex);
+    if (s_instance) {
+        if (s_instance->_dirty) {
+            s_instance->flushLocked();
+        }
+        s_instance->_values.clear();
+        s_instance->_loaded = false;
+        s_instance->_dirty = false;
+    }
+    if (path.empty()) {
+        s_filePath.clear();
+    } else if (isDirectoryPath(path)) {
+        s_filePath = path + (path.back() == '/' ? "" : "/") + kFileName;
+    } else {
+        s_filePath = path;
+    }
+}
+
+std::string UserDefault::getFilePath()
+{
+    std::lock_guard<std::mutex> lock(s_mutex);
+    return currentFilePath();
+}
+
+void UserDefault::reset()
+{
+    std::lock_guard<std::mutex> lock(s_mutex);
+    if (s_instance) {
+        s_instance->_values.clear();
+        s_instance->_loaded = false;
+        s_instance->_dirty = false;
+    }
+}
+
+void UserDefault::ensureLoaded()
+{
+    if (!_loaded) {
+        _loaded = true;
+        load(currentFilePath());
+    }
+}
+
+void UserDefault::load(const std::string& path)
+{
+    _values.clear();
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+        return;  // first run: nothing stored yet
+    }
+    tinyxml2::XMLDocument doc;
+    tinyxml2::XMLError error = doc.LoadFile(path.c_str());
+    if (error == tinyxml2::XML_ERROR_FILE_COULD_NOT_BE_OPENED || error == tinyxml2::XML_ERROR_FILE_READ_ERROR) {
+        // Unreadable is not damaged: leave the file alone for the user to fix.
+        log("UserDefault: cannot read \"%s\"; starting with an empty store", path.c_str());
+        return;
+    }
+    const tinyxml2::XMLElement* root = error == tinyxml2::XML_SUCCESS ? doc.RootElement() : nullptr;
+    if (!root || std::strcmp(root->Name(), kRootName) != 0) {
+        moveAside(path);
+        return;
+    }
+    for (const tinyxml2::XMLElement* entry = root->FirstChildElement(kEntryName); entry;
+         entry = entry->NextSiblingElement(kEntryName)) {
+        std::string key;
+        std::string value;
+        if (const char* hex = entry->Attribute("keyHex")) {
+            if (!fromHex(hex, key)) {
+                log("UserDefault: skipping an entry with a bad key in \"%s\"", path.c_str());
+                continue;
+            }
+        } else if (const char* plain = entry->Attribute("key")) {
+            key = plain;
+        } else {
+            log("UserDefault: skipping an entry without a key in \"%s\"", path.c_str());
+            continue;
+        }
+        if (const char* hex = entry->Attribute("valueHex")) {
+            if (!fromHex(hex, value)) {
+                log("UserDefault: skipping a bad value for \"%s\" in \"%s\"", key.c_str(), path.c_str());
+                continue;
+            }
+        } else if (const char* text = entry->GetText()) {
+            value = text;
+        }
+        _values[key] = value;
+    }
+}
+
+std::string UserDefault::serialize() const
+{
+    tinyxml2::XMLDocument doc;
+    doc.InsertEndChild(doc.NewDeclaration("xml version=\"1.0\" encoding=\"utf-8\""));
+    tinyxml2::XMLElement* root = doc.NewElement(kRootName);
+    doc.InsertEndChild(root);
+    for (const auto& item : _values) {
+        tinyxml2::XMLElement* entry = doc.NewElement(kEntryName);
+        if (fitsInXml(item.first, false)) {
+            entry->SetAttribute("key", item.first.c_str());
+        } else {
+            entry->SetAttribute("keyHex", toHex(item.first).c_str());
+        }
+        if (fitsInXml(item.second, true)) {
+            if (!item.second.empty()) {
+                entry->SetText(item.second.c_str());
+            }
+        } else {
+            entry->SetAttribute("valueHex", toHex(item.second).c_str());
+        }
+        root->InsertEndChild(entry);
+    }
+    tinyxml2::XMLPrinter printer;
+    doc.Print(&printer);
+    return std::string(printer.CStr(), static_cast<size_t>(printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0));
+}
+
+bool UserDefault::findValue(const char* key, std::string& value)
+{
+    if (!key) {
+        return false;
+    }
+    ensureLoaded();
+    auto it = _values.find(key);
+    if (it == _values.end()) {
+        return false;
+    }
+    value = it->second;
+    return true;
+}
+
+void UserDefault::store(const char* key, std::string value)
+{
+    if (!key) {
+        log("UserDefault: a value without a key is ignored");
+        return;
+    }
+    ensureLoaded();
+    _values[key] = std::move(value);
+    _dirty = true;
+}
+
+bool UserDefault::getBoolForKey(const char* key, bool defaultValue)
+{
+    std::lock_guard<std::mutex> lock(s_mutex);
+    std::string value;
+    if (findValue(key, value)) {
+        if (value == "true") return true;
+        if (value == "false") return false;
+    }
+    return defaultValue;
+}
+
+int UserDefault::getIntegerForKey(const char* key, int defaultValue)
+{
+    std::lock_guard<std::mutex> lock(s_mutex);
+    std::string value;
+    int number;
+    if (findValue(key, value) && parseNumber(value, number)) {
+        return number;
+    }
+    return defaultValue;
+}
+
+float UserDefault::getFloatForKey(const char* key, float defaultValue)
+{
+    std::lock_guard<std::mutex> lock(s_mutex);
+    std::string value;
+    float number;
+    if (findValue(key, value) && parseNumber(value, number)) {
+        return number;
+    }
+    return defaultValue;
+}
+
+double UserDefault::getDoubleForKey(const char* key, double defaultValue)
+{
+    std::lock_guard<std::mutex> lock(s_mutex);
+    std::string value;
+    double number;
+    if (findValue(key, value) && parseNumber(value, number)) {
+        return number;
+    }
+    return defaultValue;
+}
+
+std::string UserDefault::getStringForKey(const char* key, const std::string& defaultValue)
+{
+    std::lock_guard<std::mutex> lock(s_mutex);
+    std::string value;
+    return findValue(key, value) ? value : defaultValue;
+}
+
+void UserDefault::setBoolForKey(const char* key, bool value)
+{
+    std::lock_guard<std::mutex> lock(s_mutex);
+    store(key, value ? "true" : "false");
+}
+
+void UserDefault::setIntegerForKey(const char* key, int value)
+{
+    std::lock_guard<std::mutex> lock(s_mutex);
+    store(key, formatNumber(value));
+}
+
+void UserDefault::setFloatForKey(const char* key, float value)
+{
+    std::lock_guard<std::mutex> lock(s_mutex);
+    store(key, formatNumber(value));
+}
+
+void UserDefault::setDoubleForKey(const char* key, double value)
+{
+    std::lock_guard<std::mutex> lock(s_mutex);
+    store(key, formatNumber(value));
+}
+
+void UserDefault::setStringForKey(const char* key, const std::string& value)
+{
+    std::lock_guard<std::mutex> lock(s_mutex);
+    store(key, value);
+}
+
+void UserDefault::deleteValueForKey(const char* key)
+{
+    std::lock_guard<std::mutex> lock(s_mutex);
+    if (!key) {
+        return;
+    }
+    ensureLoaded();
+    if (_values.erase(key) > 0) {
+        _dirty = true;
+    }
+}
+
+bool UserDefault::hasKey(const char* key)
+{
+    std::lock_guard<std::mutex> lock(s_mutex);
+    std::string value;
+    return findValue(key, value);
+}
+
+bool UserDefault::flush()
+{
+    std::lock_guard<std::mutex> lock(s_mutex);
+    return flushLocked();
+}
+
+bool UserDefault::flushLocked()
+{
+    ensureLoaded();
+    if (!_dirty) {
+        return true;
+    }
+    if (!writeAtomically(currentFilePath(), serialize())) {
+        return false;
+    }
+    _dirty = false;
+    return true;
+}
+
+}  // namespace cocos2d

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+namespace cocos2d {
+
+// The game's key-value store: an XML file (default: the writable path +
+// "UserDefault.xml") mirrored in memory.
+//
+// The file is read on first access. A write is visible to the next read at
+// once; `flush` makes every write so far durable: the whole store goes to a
+// temporary file in the same directory, which is synced and renamed over the
+// old one, so a crash at any instant leaves either the old or the new store.
+// A file that does not parse is moved aside as "<file>.corrupt-<timestamp>"
+// and the store starts empty.
+//
+// Values are kept as text, as the file holds them: integers in decimal,
+// booleans "true"/"false". A missing key, or a value of another type that does
+// not parse, reads as the caller's default.
+class UserDefault {
+public:
+    static UserDefault* getInstance();
+    // Flushes pending writes, then forgets the instance.
+    static void destroyInstance();
+
+    // Points the store at another file: a directory (existing, or given with a
+    // trailing '/') means "UserDefault.xml" inside it. Pending writes go to the
+    // old file first; the new file is read on next access.
+    static void setFilePath(const std::string& path);
+    static std::string getFilePath();
+    // Forgets the in-memory state without writing it, so the next access
+    // reads the file again, as a fresh start of the program would.
+    static void reset();
+
+    bool getBoolForKey(const char* key, bool defaultValue = false);
+    int getIntegerForKey(const char* key, int defaultValue = 0);
+    float getFloatForKey(const char* key, float defaultValue = 0.0f);
+    double getDoubleForKey(const char* key, double defaultValue = 0.0);
+    std::string getStringForKey(const char* key, const std::string& defaultValue = std::string());
+
+    void setBoolForKey(const char* key, bool value);
+    void setIntegerForKey(const char* key, int value);
+    void setFloatForKey(const char* key, float value);
+    void setDoubleForKey(const char* key, double value);
+    void setStringForKey(const char* key, const std::string& value);
+
+    void deleteValueForKey(const char* key);
+    bool hasKey(const char* key);
+
+    // Writes the store durably. False (with a log line) when it could not be
+    // written; the writes stay pending for the next flush.
+    bool flush();
+
+private:
+    UserDefault() = default;
+
+    // All of these run with the store's lock held.
+    void ensureLoaded();
+    void load(const std::string& path);
+    bool findValue(const char* key, std::string& value);
+    void store(const char* key, std::string value);
+    bool flushLocked();
+    std::string serialize() const;
+
+    std::map<std::string, std::string> _values;
+    bool _loaded = false;
+    bool _dirty = false;
+};
+
+}  // namespace cocos2d

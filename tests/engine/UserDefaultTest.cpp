@@ -1,0 +1,287 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/UserDefault.h"
+
+using cocos2d::UserDefault;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::vector<fs::path> corruptCopies(const fs::path& dir)
+{
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().filename().string().find(".corrupt-") != std::string::npos) {
+            found.push_back(entry.path());
+        }
+    }
+    return found;
+}
+
+// Each test gets its own store file in a scratch directory; "restart" drops
+// what is in memory, as a new run of the program would.
+class UserDefaultTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/zq-store-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        file = dir / "UserDefault.xml";
+        UserDefault::setFilePath(dir.string());
+    }
+    void TearDown() override
+    {
+        UserDefault::reset();
+        UserDefault::setFilePath("");
+        fs::remove_all(dir);
+    }
+    UserDefault* restart()
+    {
+        UserDefault::reset();
+        return UserDefault::getInstance();
+    }
+
+    fs::path dir;
+    fs::path file;
+};
+
+TEST_F(UserDefaultTest, DirectoryPathMeansStoreFileInside)
+{
+    EXPECT_EQ(UserDefault::getFilePath(), file.string());
+    UserDefault::setFilePath((dir / "other.xml").string());
+    EXPECT_EQ(UserDefault::getFilePath(), (dir / "other.xml").string());
+}
+
+TEST_F(UserDefaultTest, ValuesRoundTripThroughTheFile)
+{
+    const std::vector<std::string> texts = {
+        "金币不足，请先赚取金币！",
+        "<entry key=\"x\">",
+        "a & b &amp; c",
+        "\"double\" and 'single'",
+        "",
+        "  padded  ",
+        " ",
+        "line one\nline two",
+        "windows\r\nline\rend",
+        "tab\tbell\x07",
+        std::string("nul\0inside", 11),
+        "\xff\xfe not utf-8 \xe4\xb8",
+        "emoji 😀 and ß",
+    };
+    const std::vector<int> numbers = {0, 1, -1, 42, -12345, INT_MAX, INT_MIN};
+
+    UserDefault* store = UserDefault::getInstance();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        // The odd text is in the key too.
+        store->setStringForKey((texts[i] + "#" + std::to_string(i)).c_str(), texts[i]);
+    }
+    for (size_t i = 0; i < numbers.size(); ++i) {
+        store->setIntegerForKey(("int" + std::to_string(i)).c_str(), numbers[i]);
+    }
+    store->setBoolForKey("on", true);
+    store->setBoolForKey("off", false);
+    store->setFloatForKey("float", 0.1f);
+    store->setDoubleForKey("double", -1.0 / 3.0);
+
+    // Readable at once, and identical after a flush and a restart.
+    for (bool fromFile : {false, true}) {
+        SCOPED_TRACE(fromFile ? "after restart" : "in memory");
+        if (fromFile) {
+            ASSERT_TRUE(store->flush());
+            store = restart();
+        }
+        for (size_t i = 0; i < texts.size(); ++i) {
+            EXPECT_EQ(store->getStringForKey((texts[i] + "#" + std::to_string(i)).c_str(), "?"), texts[i])
+                << "text " << i;
+        }
+        for (size_t i = 0; i < numbers.size(); ++i) {
+            EXPECT_EQ(store->getIntegerForKey(("int" + std::to_string(i)).c_str(), 7), numbers[i]);
+        }
+        EXPECT_TRUE(store->getBoolForKey("on", false));
+        EXPECT_FALSE(store->getBoolForKey("off", true));
+        EXPECT_EQ(store->getStringForKey("on"), "true");
+        EXPECT_EQ(store->getStringForKey("off"), "false");
+        EXPECT_EQ(store->getFloatForKey("float"), 0.1f);
+        EXPECT_EQ(store->getDoubleForKey("double"), -1.0 / 3.0);
+    }
+    std::string xml = readFile(file);
+    EXPECT_NE(xml.find("金币不足"), std::string::npos) << "plain text stays readable in the file";
+    EXPECT_NE(xml.find(">-2147483648<"), std::string::npos);
+}
+
+TEST_F(UserDefaultTest, MissingOrUnreadableValuesGiveTheCallersDefault)
+{
+    UserDefault* store = UserDefault::getInstance();
+    store->setStringForKey("word", "abc");
+    store->setStringForKey("huge", "99999999999");
+    store->setStringForKey("yes", "1");
+    store->setIntegerForKey("gone", 5);
+    store->deleteValueForKey("gone");
+
+    EXPECT_TRUE(store->getBoolForKey("first_time", true));
+    EXPECT_FALSE(store->getBoolForKey("sound", false));
+    EXPECT_EQ(store->getIntegerForKey("TipNums_Number", 1), 1);
+    EXPECT_EQ(store->getStringForKey("notice", "none"), "none");
+    EXPECT_EQ(store->getDoubleForKey("ratio", 2.5), 2.5);
+    EXPECT_EQ(store->getIntegerForKey("word", -3), -3);
+    EXPECT_EQ(store->getIntegerForKey("huge", -3), -3);
+    EXPECT_TRUE(store->getBoolForKey("yes", true));
+    EXPECT_EQ(store->getIntegerForKey("gone", 9), 9);
+
+    ASSERT_TRUE(store->flush());
+    store = restart();
+    EXPECT_EQ(store->getIntegerForKey("gone", 9), 9);
+    EXPECT_FALSE(store->hasKey("gone"));
+    EXPECT_TRUE(store->hasKey("word"));
+}
+
+TEST_F(UserDefaultTest, OnlyFlushedWritesSurviveARestart)
+{
+    UserDefault* store = UserDefault::getInstance();
+    store->setIntegerForKey("LeftCoins_Number", 30);
+    ASSERT_TRUE(store->flush());
+    store->setIntegerForKey("LeftCoins_Number", 10);
+    EXPECT_EQ(store->getIntegerForKey("LeftCoins_Number"), 10);
+    store = restart();
+    EXPECT_EQ(store->getIntegerForKey("LeftCoins_Number"), 30);
+    EXPECT_TRUE(fs::directory_iterator(dir) != fs::directory_iterator());
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        EXPECT_EQ(entry.path().filename(), "UserDefault.xml") << "no temporary file is left behind";
+    }
+}
+
+TEST_F(UserDefaultTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty)
+{
+    const std::vector<std::string> damaged = {
+        "garbage <<< & not xml",
+        "",
+        "<?xml version=\"1.0\"?>\n<userDefaultRoot>\n    <entry key=\"hp\">3</entry>\n",
+        "<?xml version=\"1.0\"?><somethingElse/>",
+    };
+    for (const std::string& bytes : damaged) {
+        SCOPED_TRACE(bytes);
+        for (const auto& old : corruptCopies(dir)) {
+            fs::remove(old);
+        }
+        std::ofstream(file, std::ios::binary) << bytes;
+
+        testing::internal::CaptureStderr();
+        UserDefault* store = restart();
+        EXPECT_EQ(store->getIntegerForKey("hp", -7), -7);
+        std::string logged = testing::internal::GetCapturedStderr();
+
+        std::vector<fs::path> aside = corruptCopies(dir);
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(readFile(aside[0]), bytes) << "the damaged bytes are kept";
+        EXPECT_NE(logged.find(aside[0].filename().string()), std::string::npos) << logged;
+        EXPECT_FALSE(fs::exists(file));
+
+        store->setIntegerForKey("hp", 2);
+        ASSERT_TRUE(store->flush());
+        EXPECT_EQ(restart()->getIntegerForKey("hp", -7), 2);
+    }
+}
+
+TEST_F(UserDefaultTest, FailedFlushKeepsTheWritesPending)
+{
+    std::ofstream(dir / "blocker") << "a file where a directory should be";
+    UserDefault::setFilePath((dir / "blocker/sub/UserDefault.xml").string());
+    UserDefault* store = UserDefault::getInstance();
+    store->setIntegerForKey("sex", 1);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(store->flush());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("blocker"), std::string::npos);
+    EXPECT_EQ(store->getIntegerForKey("sex"), 1);
+
+    // Once the directory can be made, the next flush saves the pending write.
+    fs::remove(dir / "blocker");
+    EXPECT_TRUE(store->flush());
+    EXPECT_EQ(restart()->getIntegerForKey("sex"), 1);
+}
+
+// A program killed at any instant while it saves leaves a store that loads and
+// holds every value it had finished saving: never a torn or empty file.
+TEST_F(UserDefaultTest, KillDuringFlushNeverLosesAFlushedValue)
+{
+    const std::string padding(4000, 'z');
+    std::mt19937 random(20240611);
+    std::uniform_int_distribution<int> delayMicros(0, 6000);
+    int previous = 0;
+    for (int round = 0; round < 200; ++round) {
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipeFds[0]);
+            UserDefault* store = restart();
+            int value = store->getIntegerForKey("counter", 0);
+            auto stop = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+            while (std::chrono::steady_clock::now() < stop) {
+                ++value;
+                store->setIntegerForKey("counter", value);
+                store->setStringForKey("padding", padding + std::to_string(value));
+                if (!store->flush()) {
+                    _exit(3);
+                }
+                // Tell the parent this value is saved.
+                if (write(pipeFds[1], &value, sizeof value) != sizeof value) {
+                    _exit(4);
+                }
+            }
+            _exit(0);
+        }
+        close(pipeFds[1]);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
+            << "child failed to save, status " << status;
+
+        int lastSaved = previous;
+        int value;
+        while (read(pipeFds[0], &value, sizeof value) == sizeof value) {
+            lastSaved = value;
+        }
+        close(pipeFds[0]);
+
+        UserDefault* store = restart();
+        int loaded = store->getIntegerForKey("counter", 0);
+        ASSERT_TRUE(corruptCopies(dir).empty()) << "round " << round;
+        ASSERT_GE(loaded, lastSaved) << "round " << round;
+        ASSERT_LE(loaded, lastSaved + 1) << "round " << round;
+        if (loaded > 0) {
+            ASSERT_EQ(store->getStringForKey("padding"), padding + std::to_string(loaded)) << "round " << round;
+        }
+        previous = std::max(previous, loaded);
+    }
+    EXPECT_GT(previous, 0) << "the child never got to save anything";
+}
+
+}  // namespace
