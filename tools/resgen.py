@@ -1,0 +1,642 @@
+#!/usr/bin/env python3
+"""Makes every picture (PNG) and sound (MP3) the game loads, from tools/resources.manifest.
+
+There is no original artwork: each picture is a clean placeholder (a shape in its colour with a
+darker outline and a short caption), each sound a few synthesized tones or a noise burst.
+
+Manifest lines (fields separated by "|", "#" starts a comment line):
+
+    NAME.png | WIDTHxHEIGHT | #RRGGBB[AA] | SHAPE | CAPTION [| center|corner|none]
+    NAME.mp3 | effect|loop  | SECONDS     | RECIPE
+
+The last picture field says where the caption goes: centred (the default), small in the lower
+right corner (pictures on which the game draws its own text), or nowhere (the caption then only
+documents the picture). "\\n" in a caption breaks the line.
+
+A sound recipe is a list of steps separated by ";", played one after the other:
+
+    WAVE FREQ SECONDS [lowpass HZ] [highpass HZ]   WAVE: sine square triangle sawtooth pluck
+                                                   FREQ: Hz, a note (C5, F#4, Bb3), a sweep A:B
+    NOISE SECONDS [lowpass HZ] [highpass HZ]       NOISE: whitenoise pinknoise brownnoise
+    rest SECONDS
+    notes WAVE BEAT NOTE NOTE ...                  each note one beat, NOTE*K lasts K beats,
+                                                   "-" rests one beat
+
+The steps must add up to the declared length. Only entries whose line or this generator changed
+since the last run are made again, so editing one line is quick.
+"""
+
+import argparse
+import concurrent.futures
+import hashlib
+import json
+import math
+import os
+import re
+import shutil
+import subprocess
+import sys
+from dataclasses import dataclass, field
+
+CONVERT = "/usr/bin/convert"
+FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
+
+SHAPES = ("rect", "rounded", "circle", "ellipse", "figure", "arrow", "arrow-left", "arrow-up",
+          "arrow-down", "bubble", "star", "grid", "text")
+PLACES = ("center", "corner", "none")
+WAVES = ("sine", "square", "triangle", "sawtooth", "pluck")
+NOISES = ("whitenoise", "pinknoise", "brownnoise")
+# Effects must stay short enough to fire several times a second; music loops long enough not to
+# sound like a stutter, short enough to stay small.
+SOUND_LENGTHS = {"effect": (0.1, 0.6), "loop": (4.0, 8.0)}
+MAX_SIDE = 4096
+
+
+@dataclass
+class Picture:
+    name: str
+    width: int
+    height: int
+    colour: tuple  # r, g, b, a in 0..255
+    shape: str
+    caption: str
+    place: str
+    line: int
+    source: str = ""
+
+
+@dataclass
+class Sound:
+    name: str
+    kind: str
+    seconds: float
+    steps: list = field(default_factory=list)  # (kind, seconds, detail) tuples
+    line: int = 0
+    source: str = ""
+
+
+class ManifestError(Exception):
+    pass
+
+
+# --------------------------------------------------------------------------- manifest
+
+NOTE_RE = re.compile(r"^([A-Ga-g])([#b]?)(-?\d)$")
+SEMITONES = {"c": -9, "d": -7, "e": -5, "f": -4, "g": -2, "a": 0, "b": 2}
+
+
+def note_frequency(token):
+    """Hz for "440", "C5", "F#4" or "Bb3"; None when the token is neither."""
+    try:
+        value = float(token)
+        return value if 0 < value <= 20000 else None
+    except ValueError:
+        pass
+    m = NOTE_RE.match(token)
+    if not m:
+        return None
+    letter, accidental, octave = m.groups()
+    semis = SEMITONES[letter.lower()] + (1 if accidental == "#" else -1 if accidental == "b" else 0)
+    semis += (int(octave) - 4) * 12
+    return round(440.0 * 2 ** (semis / 12.0), 3)
+
+
+def parse_seconds(token, what):
+    try:
+        value = float(token)
+    except ValueError:
+        raise ManifestError(f"{what} '{token}' is not a number")
+    if not (0 < value <= 60) or math.isnan(value):
+        raise ManifestError(f"{what} '{token}' is out of range")
+    return value
+
+
+def parse_filters(tokens):
+    filters = []
+    if len(tokens) % 2:
+        raise ManifestError(f"filter '{' '.join(tokens)}' wants a name and a frequency")
+    for name, hz in zip(tokens[::2], tokens[1::2]):
+        if name not in ("lowpass", "highpass"):
+            raise ManifestError(f"unknown filter '{name}'")
+        freq = note_frequency(hz)
+        if freq is None:
+            raise ManifestError(f"bad filter frequency '{hz}'")
+        filters.append((name, freq))
+    return filters
+
+
+def parse_recipe(text):
+    """The steps of a sound recipe as (kind, seconds, detail) tuples."""
+    steps = []
+    for raw in text.split(";"):
+        tokens = raw.split()
+        if not tokens:
+            raise ManifestError("empty step in recipe")
+        head = tokens[0]
+        if head == "rest":
+            if len(tokens) != 2:
+                raise ManifestError("'rest' wants one length")
+            steps.append(("rest", parse_seconds(tokens[1], "rest length"), None))
+        elif head in NOISES:
+            if len(tokens) < 2:
+                raise ManifestError(f"'{head}' wants a length")
+            steps.append(("noise", parse_seconds(tokens[1], "noise length"),
+                          (head, parse_filters(tokens[2:]))))
+        elif head in WAVES:
+            if len(tokens) < 3:
+                raise ManifestError(f"'{head}' wants a frequency and a length")
+            parts = tokens[1].split(":")
+            freqs = [note_frequency(p) for p in parts]
+            if len(parts) > 2 or None in freqs:
+                raise ManifestError(f"bad frequency '{tokens[1]}'")
+            steps.append(("tone", parse_seconds(tokens[2], "tone length"),
+                          (head, freqs, parse_filters(tokens[3:]))))
+        elif head == "notes":
+            if len(tokens) < 4 or tokens[1] not in WAVES:
+                raise ManifestError("'notes' wants a wave, a beat and at least one note")
+            wave, beat = tokens[1], parse_seconds(tokens[2], "beat")
+            for note in tokens[3:]:
+                name, _, count = note.partition("*")
+                beats = 1
+                if count:
+                    if not count.isdigit() or int(count) < 1:
+                        raise ManifestError(f"bad note length '{note}'")
+                    beats = int(count)
+                if name == "-":
+                    steps.append(("rest", beat * beats, None))
+                    continue
+                freq = note_frequency(name)
+                if freq is None:
+                    raise ManifestError(f"bad note '{name}'")
+                steps.append(("tone", beat * beats, (wave, [freq], [])))
+        else:
+            raise ManifestError(f"unknown recipe step '{head}'")
+    return steps
+
+
+def parse_colour(token):
+    m = re.fullmatch(r"#([0-9A-Fa-f]{6})([0-9A-Fa-f]{2})?", token)
+    if not m:
+        raise ManifestError(f"colour '{token}' is not #RRGGBB or #RRGGBBAA")
+    rgb = m.group(1)
+    alpha = int(m.group(2), 16) if m.group(2) else 255
+    return (int(rgb[0:2], 16), int(rgb[2:4], 16), int(rgb[4:6], 16), alpha)
+
+
+def check_name(name):
+    if not re.fullmatch(r"[^|\\:*?\"<>]+\.(png|mp3)", name):
+        raise ManifestError(f"'{name}' is not a .png or .mp3 file name")
+    parts = name.split("/")
+    if name.startswith("/") or any(p in ("", ".", "..") for p in parts) or parts[-1].startswith("."):
+        raise ManifestError(f"'{name}' must be a plain relative path")
+
+
+def parse_picture(fields):
+    if len(fields) not in (5, 6):
+        raise ManifestError("a picture line has 5 or 6 fields: name | WxH | colour | shape | caption [| place]")
+    name, size, colour, shape, caption = fields[:5]
+    place = fields[5] if len(fields) == 6 else "center"
+    m = re.fullmatch(r"(\d+)x(\d+)", size)
+    if not m:
+        raise ManifestError(f"size '{size}' is not WIDTHxHEIGHT")
+    width, height = int(m.group(1)), int(m.group(2))
+    if not (1 <= width <= MAX_SIDE and 1 <= height <= MAX_SIDE):
+        raise ManifestError(f"size '{size}' is out of range")
+    if shape not in SHAPES:
+        raise ManifestError(f"unknown shape '{shape}' (one of {', '.join(SHAPES)})")
+    if place not in PLACES:
+        raise ManifestError(f"unknown caption place '{place}' (one of {', '.join(PLACES)})")
+    caption = caption.replace("\\n", "\n")
+    if not caption.strip():
+        raise ManifestError("the caption is empty")
+    if caption.startswith("@") or "\\" in caption:
+        raise ManifestError("a caption may not start with '@' nor hold a backslash")
+    return Picture(name, width, height, parse_colour(colour), shape, caption, place, 0)
+
+
+def parse_sound(fields):
+    if len(fields) != 4:
+        raise ManifestError("a sound line has 4 fields: name | effect|loop | seconds | recipe")
+    name, kind, seconds, recipe = fields
+    if kind not in SOUND_LENGTHS:
+        raise ManifestError(f"sound kind '{kind}' is neither effect nor loop")
+    length = parse_seconds(seconds, "length")
+    low, high = SOUND_LENGTHS[kind]
+    if not (low <= length <= high):
+        raise ManifestError(f"a {kind} lasts {low} to {high} s, not {length}")
+    steps = parse_recipe(recipe)
+    total = sum(s[1] for s in steps)
+    if abs(total - length) > 0.005:
+        raise ManifestError(f"the recipe lasts {total:.3f} s, the line says {length} s")
+    return Sound(name, kind, length, steps, 0)
+
+
+def parse_manifest(text):
+    """Entries of a manifest text and the list of its errors ("line N: ...")."""
+    entries, errors, seen = [], [], {}
+    for number, raw in enumerate(text.splitlines(), 1):
+        line = raw.strip()
+        if not line or line.startswith("#"):
+            continue
+        fields = [f.strip() for f in line.split("|")]
+        try:
+            check_name(fields[0])
+            entry = parse_picture(fields) if fields[0].endswith(".png") else parse_sound(fields)
+        except ManifestError as e:
+            errors.append(f"line {number}: {fields[0]}: {e}")
+            continue
+        if entry.name in seen:
+            errors.append(f"line {number}: {entry.name}: already on line {seen[entry.name]}")
+            continue
+        seen[entry.name] = number
+        entry.line = number
+        entry.source = line
+        entries.append(entry)
+    return entries, errors
+
+
+def read_manifest(path):
+    with open(path, encoding="utf-8") as f:
+        return parse_manifest(f.read())
+
+
+# --------------------------------------------------------------------------- pictures
+
+def hex_colour(rgba):
+    return "#%02x%02x%02x%02x" % rgba
+
+
+def shade(rgba, factor):
+    r, g, b, a = rgba
+    return (min(255, int(r * factor)), min(255, int(g * factor)), min(255, int(b * factor)), a)
+
+
+def luminance(rgba):
+    r, g, b, _ = rgba
+    return (0.2126 * r + 0.7152 * g + 0.0722 * b) / 255.0
+
+
+def outline_colour(rgba):
+    # Black on black would vanish: very dark shapes get a lighter rim instead.
+    if luminance(rgba) < 0.12:
+        return (110, 110, 110, max(rgba[3], 200))
+    return shade(rgba, 0.55)
+
+
+def text_colour(rgba):
+    if rgba[3] < 128 or luminance(rgba) > 0.55:
+        return "#222222"
+    return "#ffffff"
+
+
+def char_width(ch):
+    """Width of one character in em, close enough to wrap captions in the CJK font."""
+    if ch == " ":
+        return 0.3
+    if ord(ch) >= 0x2E80 or ch in "（）：，。！？":
+        return 1.0
+    return 0.58
+
+
+def wrap(text, ems):
+    lines = []
+    for para in text.split("\n"):
+        line, width = "", 0.0
+        for ch in para:
+            w = char_width(ch)
+            if line and width + w > ems:
+                lines.append(line.rstrip())
+                line, width = "", 0.0
+                if ch == " ":
+                    continue
+            line += ch
+            width += w
+        lines.append(line)
+    return lines
+
+
+def text_width(line):
+    return sum(char_width(c) for c in line)
+
+
+def balanced_wrap(text, ems):
+    """Greedy wrapping, then evened out so that no line is left with a lone character."""
+    lines = wrap(text, ems)
+    if len(lines) > 1 and "\n" not in text:
+        even = wrap(text, text_width(text) / len(lines) + 0.6)
+        if len(even) == len(lines):
+            return even
+    return lines
+
+
+def fit_caption(text, box_w, box_h, largest, smallest=8):
+    """(pointsize, lines) of the largest caption that fits the box, or None."""
+    for size in range(int(largest), smallest - 1, -1):
+        lines = balanced_wrap(text, box_w / size)
+        widest = max(text_width(line) for line in lines) * size
+        if widest <= box_w and len(lines) * size * 1.3 <= box_h:
+            return size, lines
+    return None
+
+
+def polygon(points):
+    return "polygon " + " ".join(f"{x:.1f},{y:.1f}" for x, y in points)
+
+
+def star_points(cx, cy, rx, ry, spikes, inner):
+    pts = []
+    for i in range(spikes * 2):
+        angle = math.pi * i / spikes - math.pi / 2
+        k = 1.0 if i % 2 == 0 else inner
+        pts.append((cx + rx * k * math.cos(angle), cy + ry * k * math.sin(angle)))
+    return pts
+
+
+ARROW = [(0.0, 0.32), (0.55, 0.32), (0.55, 0.0), (1.0, 0.5), (0.55, 1.0), (0.55, 0.68), (0.0, 0.68)]
+
+
+def arrow_points(direction, x0, y0, x1, y1):
+    w, h = x1 - x0, y1 - y0
+    mapped = []
+    for u, v in ARROW:
+        if direction == "arrow":
+            p = (u, v)
+        elif direction == "arrow-left":
+            p = (1 - u, v)
+        elif direction == "arrow-down":
+            p = (v, u)
+        else:
+            p = (v, 1 - u)
+        mapped.append((x0 + p[0] * w, y0 + p[1] * h))
+    return mapped
+
+
+def shape_drawing(pic, stroke):
+    """(ImageMagick drawing arguments, caption box (cx, cy, w, h)) of a picture's shape."""
+    W, H = pic.width, pic.height
+    fill, dark = hex_colour(pic.colour), hex_colour(outline_colour(pic.colour))
+    i = stroke / 2.0
+    x0, y0, x1, y1 = i, i, W - 1 - i, H - 1 - i
+    cx, cy = (W - 1) / 2.0, (H - 1) / 2.0
+    pen = ["-fill", fill, "-stroke", dark, "-strokewidth", str(stroke)]
+    margin = stroke + max(2, min(W, H) // 20)
+    full_box = (cx, cy, W - 2 * margin, H - 2 * margin)
+    shape = pic.shape
+
+    if shape == "rect":
+        return pen + ["-draw", f"rectangle {x0},{y0} {x1},{y1}"], full_box
+    if shape == "rounded":
+        r = max(3, min(28, min(W, H) * 0.18))
+        return pen + ["-draw", f"roundrectangle {x0},{y0} {x1},{y1} {r:.1f},{r:.1f}"], full_box
+    if shape == "circle":
+        r = min(W, H) / 2.0 - i - 0.5
+        return pen + ["-draw", f"circle {cx},{cy} {cx + r:.1f},{cy}"], (cx, cy, 1.35 * r, 1.35 * r)
+    if shape == "ellipse":
+        rx, ry = W / 2.0 - i - 0.5, H / 2.0 - i - 0.5
+        return (pen + ["-draw", f"ellipse {cx},{cy} {rx:.1f},{ry:.1f} 0,360"],
+                (cx, cy, 1.35 * rx, 1.35 * ry))
+    if shape == "star":
+        rx, ry = W / 2.0 - i - 0.5, H / 2.0 - i - 0.5
+        return (pen + ["-draw", polygon(star_points(cx, cy, rx, ry, 12, 0.72))],
+                (cx, cy, 1.0 * rx, 1.0 * ry))
+    if shape.startswith("arrow"):
+        pts = arrow_points(shape, x0, y0, x1, y1)
+        if shape in ("arrow", "arrow-left"):
+            box = (cx, cy, (W - 2 * margin) * 0.9, H * 0.36 - stroke)
+        else:
+            box = (cx, cy, W * 0.36 - stroke, (H - 2 * margin) * 0.9)
+        return pen + ["-draw", polygon(pts)], box
+    if shape == "bubble":
+        # One outline around the body and its tail, so no rim crosses the tail's root.
+        yb = y0 + (y1 - y0) * 0.78
+        r = max(3, min(28, min(W, H) * 0.15, (yb - y0) / 2))
+        tl, tip, tr = W * 0.16, W * 0.10, W * 0.34
+        path = (f"M {x0 + r:.1f},{y0:.1f} L {x1 - r:.1f},{y0:.1f} A {r:.1f},{r:.1f} 0 0,1 {x1:.1f},{y0 + r:.1f} "
+                f"L {x1:.1f},{yb - r:.1f} A {r:.1f},{r:.1f} 0 0,1 {x1 - r:.1f},{yb:.1f} "
+                f"L {tr:.1f},{yb:.1f} L {tip:.1f},{y1:.1f} L {tl:.1f},{yb:.1f} "
+                f"L {x0 + r:.1f},{yb:.1f} A {r:.1f},{r:.1f} 0 0,1 {x0:.1f},{yb - r:.1f} "
+                f"L {x0:.1f},{y0 + r:.1f} A {r:.1f},{r:.1f} 0 0,1 {x0 + r:.1f},{y0:.1f} Z")
+        return pen + ["-draw", f"path '{path}'"], (cx, (y0 + yb) / 2, W - 2 * margin, yb - y0 - 2 * margin)
+    if shape == "figure":
+        skin, skin_dark = "#ffe0bdff", hex_colour(shade((255, 224, 189, 255), 0.6))
+        legs = hex_colour(shade(pic.colour, 0.75))
+        hr = max(2.0, min(W * 0.40, H * 0.16))
+        head_cy = y0 + hr
+        top = head_cy + hr + max(1, stroke)
+        bx0, bx1, by1 = W * 0.2, W * 0.8, H * 0.72
+        arm_w = max(2.0, W * 0.13)
+        leg_w = max(2.0, W * 0.17)
+        args = (["-stroke", dark, "-strokewidth", str(stroke), "-fill", legs,
+                 "-draw", f"rectangle {W * 0.5 - leg_w - 1:.1f},{by1 - 2:.1f} {W * 0.5 - 1:.1f},{y1:.1f}",
+                 "-draw", f"rectangle {W * 0.5 + 1:.1f},{by1 - 2:.1f} {W * 0.5 + leg_w + 1:.1f},{y1:.1f}",
+                 "-fill", fill,
+                 "-draw", f"rectangle {max(x0, bx0 - arm_w):.1f},{top + 2:.1f} {bx0:.1f},{H * 0.56:.1f}",
+                 "-draw", f"rectangle {bx1:.1f},{top + 2:.1f} {min(x1, bx1 + arm_w):.1f},{H * 0.56:.1f}",
+                 "-draw", f"roundrectangle {bx0:.1f},{top:.1f} {bx1:.1f},{by1:.1f} 6,6",
+                 "-fill", skin, "-stroke", skin_dark,
+                 "-draw", f"circle {cx},{head_cy:.1f} {cx + hr - 0.5:.1f},{head_cy:.1f}"])
+        return args, (cx, (top + by1) / 2, bx1 - bx0 - 2 * margin, by1 - top - 2 * margin)
+    if shape == "grid":
+        t = max(4.0, min(W, H) / 30.0)
+        args = list(pen)
+        for k in (1, 2):
+            x, y = W * k / 3.0, H * k / 3.0
+            args += ["-draw", f"rectangle {x - t / 2:.1f},{y0} {x + t / 2:.1f},{y1}",
+                     "-draw", f"rectangle {x0},{y - t / 2:.1f} {x1},{y + t / 2:.1f}"]
+        return args, (cx, cy, W / 3.0 - 2 * t, H / 3.0 - 2 * t)
+    if shape == "text":
+        return [], (cx, cy, W - 2, H - 2)
+    raise ManifestError(f"unknown shape '{shape}'")
+
+
+def escape_label(text):
+    return text.replace("%", "%%")
+
+
+def picture_command(pic, out_path):
+    W, H = pic.width, pic.height
+    stroke = max(1, min(6, round(min(W, H) / 30)))
+    args = [CONVERT, "-size", f"{W}x{H}", "xc:none"]
+    drawing, (bcx, bcy, bw, bh) = shape_drawing(pic, stroke)
+    args += drawing
+
+    caption_args = []
+    if pic.shape == "text":
+        fitted = fit_caption(pic.caption, bw, bh, largest=min(200, int(bh)))
+        if fitted:
+            size, lines = fitted
+            caption_args = ["(", "+size", "-background", "none", "-fill", hex_colour(pic.colour),
+                            "-stroke", hex_colour(outline_colour(pic.colour)),
+                            "-strokewidth", str(max(1, size // 24)), "-font", FONT,
+                            "-pointsize", str(size), "-gravity", "center",
+                            "label:" + escape_label("\n".join(lines)), ")",
+                            "-gravity", "center", "-geometry", "+0+0", "-composite"]
+    elif pic.place != "none":
+        colour = text_colour(pic.colour)
+        if pic.place == "center":
+            fitted = fit_caption(pic.caption, bw, bh, largest=44)
+            gravity = "center"
+            geometry = "%+d%+d" % (round(bcx - (W - 1) / 2.0), round(bcy - (H - 1) / 2.0))
+        else:
+            # Lower right corner of the shape's own body (a bubble's tail is not body).
+            fitted = fit_caption(pic.caption, bw * 0.6, min(bh * 0.3, 44), largest=16)
+            gravity = "SouthEast"
+            geometry = "+%d+%d" % (max(0, round(W - (bcx + bw / 2))), max(0, round(H - (bcy + bh / 2))))
+        if fitted:
+            size, lines = fitted
+            caption_args = ["(", "+size", "-background", "none", "-fill", colour, "-stroke", "none",
+                            "-font", FONT, "-pointsize", str(size), "-gravity", "center",
+                            "label:" + escape_label("\n".join(lines)), ")",
+                            "-gravity", gravity, "-geometry", geometry, "-composite"]
+    args += caption_args
+    args += ["-depth", "8", "-define", "png:exclude-chunks=date,time,tIME", "PNG32:" + out_path]
+    return args
+
+
+# --------------------------------------------------------------------------- sounds
+
+def sound_command(sox, snd, out_path):
+    """One sox run: each recipe step is an effects chain, and sox appends the chains."""
+    gain = "-4" if snd.kind == "effect" else "-11"
+    args = [sox, "-R", "-n", "-r", "44100", "-c", "1", "-C", "96", "-t", "mp3", out_path]
+    for index, (kind, seconds, detail) in enumerate(snd.steps):
+        if index:
+            args.append(":")
+        d = f"{seconds:.4f}"
+        if kind == "rest":
+            args += ["synth", d, "sine", "440", "vol", "0"]
+            continue
+        if kind == "noise":
+            noise, filters = detail
+            args += ["synth", d, noise]
+            release = seconds * 0.8
+        else:
+            wave, freqs, filters = detail
+            args += ["synth", d, wave, ":".join(f"{f:g}" for f in freqs)]
+            release = min(0.04, seconds * 0.3)
+        for name, hz in filters:
+            args += [name, f"{hz:g}"]
+        # Short ramps at both ends keep notes and loop seams free of clicks.
+        args += ["fade", "q", f"{min(0.005, seconds / 4):.4f}", d, f"{release:.4f}", "gain", gain]
+    return args
+
+
+# --------------------------------------------------------------------------- running
+
+def entry_key(entry, generator_digest):
+    return hashlib.sha256((generator_digest + "\n" + entry.source).encode("utf-8")).hexdigest()
+
+
+def run_command(args, tmp_path, final_path, env):
+    os.makedirs(os.path.dirname(final_path) or ".", exist_ok=True)
+    proc = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
+    if proc.returncode != 0 or not os.path.exists(tmp_path):
+        try:
+            os.remove(tmp_path)
+        except OSError:
+            pass
+        message = proc.stderr.decode("utf-8", "replace").strip() or f"exit status {proc.returncode}"
+        return message
+    os.replace(tmp_path, final_path)
+    return None
+
+
+def generate(manifest, out_dir, state_path, jobs, verbose=False):
+    entries, errors = read_manifest(manifest)
+    if errors:
+        for e in errors:
+            print(f"{manifest}: {e}", file=sys.stderr)
+        return 1
+    sox = shutil.which("sox")
+    missing = [tool for tool, path in (("ImageMagick convert", CONVERT), ("sox", sox), ("font", FONT))
+               if not path or not os.path.exists(path)]
+    if missing:
+        print("resgen: missing " + ", ".join(missing) + " (see deps/apt-packages.txt)", file=sys.stderr)
+        return 1
+
+    with open(os.path.abspath(__file__), "rb") as f:
+        generator_digest = hashlib.sha256(f.read()).hexdigest()
+    try:
+        with open(state_path, encoding="utf-8") as f:
+            state = json.load(f)
+        if not isinstance(state, dict):
+            state = {}
+    except (OSError, ValueError):
+        state = {}
+
+    names = {e.name for e in entries}
+    for old in list(state):
+        if old not in names:
+            try:
+                os.remove(os.path.join(out_dir, old))
+            except OSError:
+                pass
+            del state[old]
+
+    env = dict(os.environ, MAGICK_THREAD_LIMIT="1", OMP_NUM_THREADS="1", LC_ALL="C.UTF-8")
+    work = []
+    for entry in entries:
+        key = entry_key(entry, generator_digest)
+        final = os.path.join(out_dir, entry.name)
+        if state.get(entry.name) == key and os.path.exists(final):
+            continue
+        state.pop(entry.name, None)
+        tmp = final + ".part"
+        if isinstance(entry, Picture):
+            cmd = picture_command(entry, tmp)
+        else:
+            cmd = sound_command(sox, entry, tmp)
+        work.append((entry, key, cmd, tmp, final))
+
+    failures = 0
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, jobs)) as pool:
+        futures = {pool.submit(run_command, cmd, tmp, final, env): (entry, key)
+                   for entry, key, cmd, tmp, final in work}
+        for future in concurrent.futures.as_completed(futures):
+            entry, key = futures[future]
+            problem = future.result()
+            if problem:
+                failures += 1
+                print(f"{manifest}:{entry.line}: {entry.name}: {problem}", file=sys.stderr)
+            else:
+                state[entry.name] = key
+
+    os.makedirs(os.path.dirname(state_path) or ".", exist_ok=True)
+    with open(state_path + ".part", "w", encoding="utf-8") as f:
+        json.dump(state, f, indent=0, sort_keys=True)
+    os.replace(state_path + ".part", state_path)
+    if verbose:
+        print(f"resgen: {len(work) - failures} made, {len(entries) - len(work)} up to date")
+    return 1 if failures else 0
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--manifest", required=True)
+    parser.add_argument("--out", help="folder that receives the files")
+    parser.add_argument("--state", help="where to remember what was made (default: OUT/../resgen-state.json)")
+    parser.add_argument("--stamp", help="file touched after a successful run")
+    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
+    parser.add_argument("--check", action="store_true", help="only check the manifest")
+    parser.add_argument("--verbose", action="store_true")
+    args = parser.parse_args(argv)
+
+    if args.check:
+        _, errors = read_manifest(args.manifest)
+        for e in errors:
+            print(f"{args.manifest}: {e}", file=sys.stderr)
+        return 1 if errors else 0
+
+    if not args.out:
+        parser.error("--out is needed unless --check is given")
+    out = os.path.abspath(args.out)
+    state = args.state or os.path.join(os.path.dirname(out), "resgen-state.json")
+    status = generate(args.manifest, out, state, args.jobs, args.verbose)
+    if status == 0 and args.stamp:
+        with open(args.stamp, "w", encoding="utf-8") as f:
+            f.write("generated\n")
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())
