@@ -14,6 +14,7 @@ from contextlib import redirect_stdout
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
+sys.dont_write_bytecode = True  # keep the source tree free of caches
 import resgen  # noqa: E402
 import resource_coverage as rc  # noqa: E402
 
