@@ -1,0 +1,3 @@
+#include "2d/FiniteTimeAction.h"
+
+// FiniteTimeAction is header-only; this unit keeps the one-class-one-pair layout.
