@@ -324,7 +324,15 @@ Mix_Chunk* SimpleAudioEngine::loadEffect(const std::string& name)
     if (cached != _chunks.end()) {
         return cached->second;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    // The stream is closed here rather than by the mixer, whose failure path
+    // for undecodable files forgets to.
+    SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb");
+    if (!stream) {
+        log("SimpleAudioEngine: cannot open \"%s\": %s", name.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 0);
+    SDL_RWclose(stream);
     if (!chunk) {
         log("SimpleAudioEngine: cannot play \"%s\": %s", name.c_str(), Mix_GetError());
         return nullptr;
