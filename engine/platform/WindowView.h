@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/GLView.h"
+
+namespace cocos2d {
+
+class SoftwareCanvas;
+
+// A portrait window sized to fit the screen, showing the 640 x 1136 frame
+// scaled and letterboxed. The mouse acts as a single touch; minimising and
+// restoring the window send the application to the background and back.
+class WindowView : public GLView {
+public:
+    // Null, with a log line, when no window can be opened (no display).
+    static WindowView* create(const std::string& viewName);
+    ~WindowView() override;
+
+    bool isHeadless() const override { return false; }
+    void pollEvents() override;
+    bool windowShouldClose() const override { return _shouldClose; }
+    Renderer* beginFrame() override;
+    void endFrame() override;
+    bool renderToPNG(const std::string& path, const std::function<void(Renderer*)>& drawScene) override;
+    void end() override;
+
+    // Lets the program ask the window to close (as the close button does).
+    void setWindowShouldClose(bool close) { _shouldClose = close; }
+
+private:
+    struct Impl;
+
+    WindowView();
+    bool open(const std::string& viewName);
+    void handleMouse(int code, int x, int y);
+
+    std::unique_ptr<Impl> _impl;
+    std::unique_ptr<SoftwareCanvas> _canvas;
+    bool _shouldClose = false;
+    bool _touching = false;
+};
+
+}  // namespace cocos2d

@@ -1,0 +1,60 @@
+#include "renderer/TextCache.h"
+
+namespace cocos2d {
+
+TextCache* TextCache::getInstance()
+{
+    static TextCache* instance = new TextCache();
+    return instance;
+}
+
+std::shared_ptr<TextLayout> TextCache::layout(const std::string& text, const TextStyle& style)
+{
+    std::string key;
+    key.reserve(style.face.file.size() + text.size() + 48);
+    key += style.face.file;
+    key += '\x1f';
+    key += std::to_string(style.face.index);
+    key += '\x1f';
+    key += std::to_string(style.size);
+    key += '\x1f';
+    key += std::to_string(style.dimensions.width);
+    key += 'x';
+    key += std::to_string(style.dimensions.height);
+    key += '\x1f';
+    key += char('0' + int(style.hAlignment));
+    key += char('0' + int(style.vAlignment));
+    key += '\x1f';
+    key += text;
+
+    auto found = _index.find(key);
+    if (found != _index.end()) {
+        _entries.splice(_entries.begin(), _entries, found->second);
+        return found->second->layout;
+    }
+    auto layout = std::make_shared<TextLayout>(text, style);
+    _entries.push_front({key, layout});
+    _index.emplace(std::move(key), _entries.begin());
+    while (_entries.size() > _capacity) {
+        _index.erase(_entries.back().key);
+        _entries.pop_back();
+    }
+    return layout;
+}
+
+void TextCache::clear()
+{
+    _index.clear();
+    _entries.clear();
+}
+
+void TextCache::setCapacity(size_t capacity)
+{
+    _capacity = capacity < 1 ? 1 : capacity;
+    while (_entries.size() > _capacity) {
+        _index.erase(_entries.back().key);
+        _entries.pop_back();
+    }
+}
+
+}  // namespace cocos2d
