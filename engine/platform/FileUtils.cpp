@@ -194,7 +194,7 @@ std::vector<std::string> FileUtils::getSearchPaths() const
     return _searchPaths;
 }
 
-std::string FileUtils::defaultWritablePath()
+std::string FileUtils::getDefaultWritablePath()
 {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     std::string base;
@@ -211,7 +211,7 @@ std::string FileUtils::getWritablePath() const
 {
     std::lock_guard<std::mutex> lock(_mutex);
     if (_writablePath.empty()) {
-        _writablePath = defaultWritablePath();
+        _writablePath = getDefaultWritablePath();
         if (!createDirectory(_writablePath)) {
             log("FileUtils: cannot create the data directory \"%s\": %s", _writablePath.c_str(),
                 std::strerror(errno));

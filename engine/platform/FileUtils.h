@@ -45,6 +45,9 @@ public:
     // line, when it cannot be created (the previous path stays in force).
     bool setWritablePath(const std::string& dir);
 
+    // $XDG_DATA_HOME/zivara-quiz/ or ~/.local/share/zivara-quiz/ (not created).
+    static std::string getDefaultWritablePath();
+
     // mkdir -p; true when the directory exists afterwards.
     static bool createDirectory(const std::string& dirPath);
 
@@ -53,7 +56,6 @@ private:
 
     std::string resolve(const std::string& filename) const;
     bool readWhole(const std::string& filename, std::string& out) const;
-    static std::string defaultWritablePath();
 
     mutable std::mutex _mutex;
     std::vector<std::string> _searchPaths;

@@ -30,18 +30,15 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
         savedSearchPaths = FileUtils::getInstance()->getSearchPaths();
-        savedWritablePath = FileUtils::getInstance()->getWritablePath();
     }
     void TearDown() override
     {
         FileUtils::getInstance()->setSearchPaths(savedSearchPaths);
-        FileUtils::getInstance()->setWritablePath(savedWritablePath);
         fs::remove_all(dir);
     }
 
     fs::path dir;
     std::vector<std::string> savedSearchPaths;
-    std::string savedWritablePath;
 };
 
 TEST_F(FileUtilsTest, SearchPathsResolveInOrderAndMissingFilesLogOnce)
@@ -89,7 +86,20 @@ TEST_F(FileUtilsTest, DataKeepsEveryByte)
 
 TEST_F(FileUtilsTest, WritablePathIsCreatedAndEndsWithSlash)
 {
+    // The default lives under XDG_DATA_HOME; pointing that here keeps the
+    // test out of the real home directory.
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    std::string savedXdg = oldXdg ? oldXdg : "";
+    setenv("XDG_DATA_HOME", (dir / "xdg").c_str(), 1);
+    EXPECT_EQ(FileUtils::getDefaultWritablePath(), (dir / "xdg/zivara-quiz/").string());
     FileUtils* files = FileUtils::getInstance();
+    std::string saved = files->getWritablePath();
+    if (oldXdg) {
+        setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    } else {
+        unsetenv("XDG_DATA_HOME");
+    }
+
     std::string deep = (dir / "a/b/c").string();
     ASSERT_TRUE(files->setWritablePath(deep));
     EXPECT_EQ(files->getWritablePath(), deep + "/");
@@ -101,22 +111,8 @@ TEST_F(FileUtilsTest, WritablePathIsCreatedAndEndsWithSlash)
     EXPECT_FALSE(files->setWritablePath((dir / "plain/sub").string()));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("plain/sub"), std::string::npos);
     EXPECT_EQ(files->getWritablePath(), deep + "/");
-}
 
-TEST_F(FileUtilsTest, DefaultWritablePathFollowsXdgDataHome)
-{
-    const char* old = std::getenv("XDG_DATA_HOME");
-    std::string saved = old ? old : "";
-    setenv("XDG_DATA_HOME", (dir / "xdg").c_str(), 1);
-    FileUtils::destroyInstance();
-    std::string path = FileUtils::getInstance()->getWritablePath();
-    if (old) {
-        setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    } else {
-        unsetenv("XDG_DATA_HOME");
-    }
-    EXPECT_EQ(path, (dir / "xdg/zivara-quiz/").string());
-    EXPECT_TRUE(fs::is_directory(path));
+    files->setWritablePath(saved);
 }
 
 }  // namespace
