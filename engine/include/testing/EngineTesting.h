@@ -1,0 +1,67 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/Geometry.h"
+
+namespace cocos2d {
+class Node;
+}
+
+// Hooks for tests and the headless driver: step frames, touch, look at what
+// is on screen. Everything runs on the calling thread through the director.
+namespace cocos2d {
+namespace testing {
+
+// Runs n frames of dt seconds each.
+void stepFrames(int n, float dt = 1.0f / 60);
+
+// One touch phase at a design point (y up, 640 x 1136).
+void touchBegan(const Vec2& location);
+void touchMoved(const Vec2& location);
+void touchEnded(const Vec2& location);
+void touchCancelled(const Vec2& location);
+
+// Renders the current frame to a PNG; false (with a log line) on failure.
+bool saveScreenshot(const std::string& path);
+
+// One node of the running scene, as a test or a dump sees it.
+struct NodeInfo {
+    Node* node = nullptr;
+    std::string className;  // demangled, e.g. "Sprite", "G02"
+    int depth = 0;          // 0 for the running scene
+    int tag = -1;
+    float worldX = 0, worldY = 0;  // the anchor point in design coordinates
+    float width = 0, height = 0;   // content size, unscaled
+    float scaleX = 1, scaleY = 1;
+    float rotation = 0;
+    bool visible = true;         // the node's own flag
+    bool visibleOnScreen = true; // itself and every ancestor visible
+    bool isMenuItem = false;
+    bool enabled = true;         // menu items only
+    int localZ = 0;
+    bool isLabel = false;
+    std::string text;            // labels
+    std::string picture;         // sprites: the file shown
+};
+
+// Depth first from the running scene (the scene first, children in drawing
+// order). Empty when nothing runs.
+std::vector<NodeInfo> collectNodes();
+// Depth first from a given node.
+std::vector<NodeInfo> collectNodes(Node* root);
+// The running scene as one JSON document.
+std::string dumpSceneGraphJSON();
+// Demangled dynamic class name of a node.
+std::string className(const Node* node);
+
+// The requests the game made to the audio engine, in order ("playBackgroundMusic Win.mp3 loop", ...).
+std::vector<std::string> audioRequests();
+void clearAudioRequests();
+
+// Clean engine for the next test: no scene, timers, actions or listeners.
+void resetEngine();
+
+}  // namespace testing
+}  // namespace cocos2d

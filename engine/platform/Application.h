@@ -1,0 +1,44 @@
+#pragma once
+
+namespace cocos2d {
+
+enum class LanguageType { ENGLISH, CHINESE, FRENCH, ITALIAN, GERMAN, SPANISH, RUSSIAN, KOREAN, JAPANESE,
+                          HUNGARIAN, PORTUGUESE, ARABIC, NORWEGIAN, POLISH, DUTCH, TURKISH, UKRAINIAN,
+                          ROMANIAN, BULGARIAN };
+
+// The program's application object: the one instance of the game's subclass
+// is the singleton. Not a Ref, so the game may also derive it from Node.
+class Application {
+public:
+    enum class Platform { OS_WINDOWS, OS_LINUX, OS_MAC, OS_ANDROID, OS_IPHONE, OS_IPAD };
+
+    Application();
+    virtual ~Application();
+
+    // The instance constructed last (null before one exists).
+    static Application* getInstance();
+
+    // The loop starts only when this returns true.
+    virtual bool applicationDidFinishLaunching() = 0;
+    // Desktop: the window was minimised / restored.
+    virtual void applicationDidEnterBackground() = 0;
+    virtual void applicationWillEnterForeground() = 0;
+    virtual void applicationScreenSizeChanged(int width, int height);
+    virtual void initGLContextAttrs() {}
+
+    // Window program: launches the game, then runs frames paced at the
+    // animation interval until the window closes or the director ends.
+    // Returns the exit status. Headless programs drive the director
+    // themselves and do not call this.
+    int run();
+
+    void setAnimationInterval(double seconds);
+    LanguageType getCurrentLanguage() const { return LanguageType::CHINESE; }
+    const char* getCurrentLanguageCode() const { return "zh"; }
+    Platform getTargetPlatform() const { return Platform::OS_LINUX; }
+
+private:
+    static Application* s_instance;
+};
+
+}  // namespace cocos2d

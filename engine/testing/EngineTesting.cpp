@@ -1,0 +1,231 @@
+#include "testing/EngineTesting.h"
+
+#include <cstdio>
+#include <sstream>
+
+#include "2d/Label.h"
+#include "2d/MenuItem.h"
+#include "2d/Node.h"
+#include "2d/Scene.h"
+#include "2d/Sprite.h"
+#include "audio/SimpleAudioEngine.h"
+#include "base/Director.h"
+#include "base/EventDispatcher.h"
+#include "base/ccLog.h"
+#include "platform/GLView.h"
+#include "platform/HeadlessView.h"
+
+namespace cocos2d {
+namespace testing {
+
+void stepFrames(int n, float dt)
+{
+    Director* director = Director::getInstance();
+    for (int i = 0; i < n; ++i) {
+        director->stepFrame(dt);
+    }
+}
+
+namespace {
+void touch(EventTouch::EventCode code, const Vec2& location)
+{
+    Director::getInstance()->getEventDispatcher()->dispatchTouchEvent(code, location);
+}
+}  // namespace
+
+void touchBegan(const Vec2& location)
+{
+    touch(EventTouch::EventCode::BEGAN, location);
+}
+
+void touchMoved(const Vec2& location)
+{
+    touch(EventTouch::EventCode::MOVED, location);
+}
+
+void touchEnded(const Vec2& location)
+{
+    touch(EventTouch::EventCode::ENDED, location);
+}
+
+void touchCancelled(const Vec2& location)
+{
+    touch(EventTouch::EventCode::CANCELLED, location);
+}
+
+bool saveScreenshot(const std::string& path)
+{
+    Director* director = Director::getInstance();
+    GLView* view = director->getOpenGLView();
+    if (!view) {
+        // Tests without a program: a headless view is enough to render.
+        view = HeadlessView::create("screenshot");
+        if (!view) {
+            log("saveScreenshot: no view to render %s", path.c_str());
+            return false;
+        }
+        director->setOpenGLView(view);
+    }
+    return view->renderToPNG(path, [director](Renderer* renderer) { director->drawScene(renderer); });
+}
+
+std::string className(const Node* node)
+{
+    return node ? node->getDescription() : std::string();
+}
+
+namespace {
+
+void collect(Node* node, int depth, bool ancestorsVisible, std::vector<NodeInfo>& out)
+{
+    NodeInfo info;
+    info.node = node;
+    info.className = className(node);
+    info.depth = depth;
+    info.tag = node->getTag();
+    Vec2 anchor(node->getAnchorPoint().x * node->getContentSize().width,
+                node->getAnchorPoint().y * node->getContentSize().height);
+    Vec2 world = node->convertToWorldSpace(anchor);
+    info.worldX = world.x;
+    info.worldY = world.y;
+    info.width = node->getContentSize().width;
+    info.height = node->getContentSize().height;
+    info.scaleX = node->getScaleX();
+    info.scaleY = node->getScaleY();
+    info.rotation = node->getRotation();
+    info.visible = node->isVisible();
+    info.visibleOnScreen = ancestorsVisible && node->isVisible();
+    if (auto* item = dynamic_cast<MenuItem*>(node)) {
+        info.isMenuItem = true;
+        info.enabled = item->isEnabled();
+    }
+    info.localZ = node->getLocalZOrder();
+    if (auto* label = dynamic_cast<Label*>(node)) {
+        info.isLabel = true;
+        info.text = label->getString();
+    }
+    if (auto* sprite = dynamic_cast<Sprite*>(node)) {
+        info.picture = sprite->getResourceName();
+    }
+    out.push_back(info);
+    node->sortAllChildren();
+    for (Node* child : node->getChildren()) {
+        collect(child, depth + 1, info.visibleOnScreen, out);
+    }
+}
+
+void appendJsonString(std::ostringstream& os, const std::string& text)
+{
+    os << '"';
+    for (unsigned char c : text) {
+        switch (c) {
+        case '"': os << "\\\""; break;
+        case '\\': os << "\\\\"; break;
+        case '\n': os << "\\n"; break;
+        case '\r': os << "\\r"; break;
+        case '\t': os << "\\t"; break;
+        default:
+            if (c < 0x20) {
+                char buffer[8];
+                std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+                os << buffer;
+            } else {
+                os << static_cast<char>(c);
+            }
+        }
+    }
+    os << '"';
+}
+
+void appendNode(std::ostringstream& os, const std::vector<NodeInfo>& nodes, size_t& index)
+{
+    const NodeInfo& info = nodes[index];
+    os << "{\"class\":";
+    appendJsonString(os, info.className);
+    os << ",\"tag\":" << info.tag << ",\"x\":" << info.worldX << ",\"y\":" << info.worldY
+       << ",\"width\":" << info.width << ",\"height\":" << info.height << ",\"scaleX\":" << info.scaleX
+       << ",\"scaleY\":" << info.scaleY << ",\"rotation\":" << info.rotation
+       << ",\"visible\":" << (info.visible ? "true" : "false") << ",\"z\":" << info.localZ;
+    if (info.isMenuItem) {
+        os << ",\"enabled\":" << (info.enabled ? "true" : "false");
+    }
+    if (info.isLabel) {
+        os << ",\"text\":";
+        appendJsonString(os, info.text);
+    }
+    if (!info.picture.empty()) {
+        os << ",\"picture\":";
+        appendJsonString(os, info.picture);
+    }
+    os << ",\"children\":[";
+    const int depth = info.depth;
+    ++index;
+    bool first = true;
+    while (index < nodes.size() && nodes[index].depth == depth + 1) {
+        if (!first) {
+            os << ',';
+        }
+        first = false;
+        appendNode(os, nodes, index);
+    }
+    os << "]}";
+}
+
+}  // namespace
+
+std::vector<NodeInfo> collectNodes(Node* root)
+{
+    std::vector<NodeInfo> out;
+    if (root) {
+        collect(root, 0, true, out);
+    }
+    return out;
+}
+
+std::vector<NodeInfo> collectNodes()
+{
+    return collectNodes(Director::getInstance()->getRunningScene());
+}
+
+std::string dumpSceneGraphJSON()
+{
+    std::vector<NodeInfo> nodes = collectNodes();
+    std::ostringstream os;
+    if (nodes.empty()) {
+        os << "null";
+    } else {
+        size_t index = 0;
+        appendNode(os, nodes, index);
+    }
+    return os.str();
+}
+
+std::vector<std::string> audioRequests()
+{
+    using CocosDenshion::SimpleAudioEngine;
+    std::vector<std::string> out;
+    for (const auto& request : SimpleAudioEngine::getRequestLog()) {
+        std::string line = SimpleAudioEngine::requestKindName(request.kind);
+        if (!request.file.empty()) {
+            line += " " + request.file;
+        }
+        if (request.loop) {
+            line += " loop";
+        }
+        out.push_back(line);
+    }
+    return out;
+}
+
+void clearAudioRequests()
+{
+    CocosDenshion::SimpleAudioEngine::clearRequestLog();
+}
+
+void resetEngine()
+{
+    Director::resetForTesting();
+}
+
+}  // namespace testing
+}  // namespace cocos2d
