@@ -95,7 +95,7 @@ void perform(HttpClient::Job& job)
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &job.responseHeader);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkQuit);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, job.quit);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(job.quit));
     if (headerList) {
         curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList);
     }
