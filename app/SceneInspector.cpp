@@ -1,0 +1,226 @@
+#include "SceneInspector.h"
+
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/prettywriter.h>
+
+#include <set>
+
+#include "2d/Label.h"
+#include "2d/Layer.h"
+#include "2d/Node.h"
+#include "2d/Scene.h"
+#include "2d/TransitionScene.h"
+#include "StandInControl.h"
+#include "base/Director.h"
+#include "testing/EngineTesting.h"
+
+using cocos2d::Node;
+namespace testing = cocos2d::testing;
+
+namespace {
+
+// The notification node arrives with a later director; use it when it is there.
+template <typename D>
+auto notificationNodeOf(D* director, int) -> decltype(director->getNotificationNode()) {
+    return director->getNotificationNode();
+}
+template <typename D>
+Node* notificationNodeOf(D*, long) {
+    return nullptr;
+}
+
+cocos2d::Scene* shownScene() {
+    cocos2d::Scene* scene = cocos2d::Director::getInstance()->getRunningScene();
+    if (auto* t = dynamic_cast<cocos2d::TransitionScene*>(scene)) return t->getInScene();
+    return scene;
+}
+
+// The text of a label and of the labels nested in it, in drawing order.
+std::string chainText(Node* root) {
+    std::string text;
+    std::set<const Node*> inChain;
+    for (const testing::NodeInfo& info : testing::collectNodes(root)) {
+        if (!info.isLabel || !info.visible) continue;
+        if (info.node != root && !inChain.count(info.node->getParent())) continue;
+        inChain.insert(info.node);
+        text += info.text;
+    }
+    return text;
+}
+
+}  // namespace
+
+std::vector<Node*> SceneInspector::roots() {
+    std::vector<Node*> out;
+    cocos2d::Director* director = cocos2d::Director::getInstance();
+    cocos2d::Scene* scene = director->getRunningScene();
+    if (auto* t = dynamic_cast<cocos2d::TransitionScene*>(scene)) {
+        if (t->getOutScene()) out.push_back(t->getOutScene());
+        if (t->getInScene()) out.push_back(t->getInScene());
+    } else if (scene) {
+        out.push_back(scene);
+    }
+    if (Node* overlays = notificationNodeOf(director, 0)) out.push_back(overlays);
+    return out;
+}
+
+SceneInspector::SceneName SceneInspector::runningScene() {
+    SceneName name;
+    cocos2d::Scene* running = cocos2d::Director::getInstance()->getRunningScene();
+    if (dynamic_cast<cocos2d::TransitionScene*>(running)) name.transition = testing::className(running);
+    cocos2d::Scene* scene = shownScene();
+    if (!scene) return name;
+    name.scene = testing::className(scene);
+    for (Node* child : scene->getChildren()) {
+        if (dynamic_cast<cocos2d::Layer*>(child)) {
+            name.layer = testing::className(child);
+            break;
+        }
+    }
+    return name;
+}
+
+bool SceneInspector::sceneMatches(const SceneName& seen, const std::string& name) {
+    // A screen that is a Scene subclass itself (the main menu) is named by the
+    // scene; the others by the layer the plain scene holds.
+    return (!seen.layer.empty() && seen.layer == name) || seen.scene == name;
+}
+
+std::string SceneInspector::describe(const SceneName& seen) {
+    if (seen.scene.empty()) return "no running scene";
+    std::string s = seen.layer.empty() ? seen.scene : seen.layer + " (in " + seen.scene + ")";
+    if (!seen.transition.empty()) s += " coming in through " + seen.transition;
+    return s;
+}
+
+std::vector<std::string> SceneInspector::shownTexts() {
+    std::vector<std::string> texts;
+    for (Node* root : roots()) {
+        for (const testing::NodeInfo& info : testing::collectNodes(root)) {
+            if (!info.isLabel || !info.visibleOnScreen) continue;
+            texts.push_back(info.text);
+            const bool titleHead = !dynamic_cast<cocos2d::Label*>(info.node->getParent());
+            if (titleHead && !info.node->getChildren().empty()) {
+                std::string whole = chainText(info.node);
+                if (whole != info.text) texts.push_back(whole);
+            }
+        }
+    }
+    for (const standin::OverlayInfo& overlay : standin::shownOverlays()) {
+        texts.insert(texts.end(), overlay.texts.begin(), overlay.texts.end());
+    }
+    return texts;
+}
+
+Node* SceneInspector::findByTag(int tag, bool visibleOnly) {
+    for (Node* root : roots()) {
+        for (const testing::NodeInfo& info : testing::collectNodes(root)) {
+            if (info.tag != tag) continue;
+            if (visibleOnly && !info.visibleOnScreen) continue;
+            return info.node;
+        }
+    }
+    return nullptr;
+}
+
+bool SceneInspector::isShown(const Node* node) {
+    for (const Node* n = node; n; n = n->getParent()) {
+        if (!n->isVisible()) return false;
+    }
+    return node != nullptr;
+}
+
+bool SceneInspector::centreOf(Node* node, float* x, float* y) {
+    if (!node) return false;
+    const cocos2d::Size& size = node->getContentSize();
+    const cocos2d::Vec2 centre = node->convertToWorldSpace(cocos2d::Vec2(size.width / 2, size.height / 2));
+    *x = centre.x;
+    *y = centre.y;
+    return true;
+}
+
+std::vector<std::string> SceneInspector::overlayKinds() {
+    std::vector<std::string> kinds;
+    for (const standin::OverlayInfo& overlay : standin::shownOverlays()) kinds.push_back(overlay.kind);
+    return kinds;
+}
+
+std::string SceneInspector::dumpJSON() {
+    rapidjson::StringBuffer buffer;
+    rapidjson::PrettyWriter<rapidjson::StringBuffer> w(buffer);
+    w.SetIndent(' ', 1);
+    auto str = [&w](const std::string& s) { w.String(s.c_str(), static_cast<rapidjson::SizeType>(s.size())); };
+
+    const SceneName scene = runningScene();
+    w.StartObject();
+    w.Key("scene");
+    str(scene.scene);
+    w.Key("layer");
+    str(scene.layer);
+    if (!scene.transition.empty()) {
+        w.Key("transition");
+        str(scene.transition);
+    }
+    w.Key("nodes");
+    w.StartArray();
+    for (Node* root : roots()) {
+        for (const testing::NodeInfo& info : testing::collectNodes(root)) {
+            w.StartObject();
+            w.Key("class");
+            str(info.className);
+            w.Key("depth");
+            w.Int(info.depth);
+            w.Key("tag");
+            w.Int(info.tag);
+            w.Key("x");
+            w.Double(info.worldX);
+            w.Key("y");
+            w.Double(info.worldY);
+            w.Key("width");
+            w.Double(info.width);
+            w.Key("height");
+            w.Double(info.height);
+            w.Key("scaleX");
+            w.Double(info.scaleX);
+            w.Key("scaleY");
+            w.Double(info.scaleY);
+            w.Key("rotation");
+            w.Double(info.rotation);
+            w.Key("visible");
+            w.Bool(info.visible);
+            w.Key("onScreen");
+            w.Bool(info.visibleOnScreen);
+            w.Key("z");
+            w.Int(info.localZ);
+            if (info.isMenuItem) {
+                w.Key("enabled");
+                w.Bool(info.enabled);
+            }
+            if (info.isLabel) {
+                w.Key("text");
+                str(info.text);
+            }
+            if (!info.picture.empty()) {
+                w.Key("picture");
+                str(info.picture);
+            }
+            w.EndObject();
+        }
+    }
+    w.EndArray();
+    w.Key("overlays");
+    w.StartArray();
+    for (const standin::OverlayInfo& overlay : standin::shownOverlays()) {
+        w.StartObject();
+        w.Key("kind");
+        str(overlay.kind);
+        w.Key("texts");
+        w.StartArray();
+        for (const std::string& t : overlay.texts) str(t);
+        w.EndArray();
+        w.EndObject();
+    }
+    w.EndArray();
+    w.EndObject();
+    return std::string(buffer.GetString(), buffer.GetSize()) + "\n";
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace cocos2d {
+class Node;
+}
+
+// What is on screen, as the driver's expectations and dumps see it: the running
+// scene (both scenes while a transition runs), the notification node above it,
+// and the stand-ins' overlays.
+class SceneInspector {
+public:
+    // The class of the running scene and of its main layer (the first child
+    // that is a Layer); a transition stands for the scene it brings in.
+    struct SceneName {
+        std::string scene;
+        std::string layer;       // empty when the scene has no layer child
+        std::string transition;  // the transition's class while one runs
+    };
+    static SceneName runningScene();
+    static bool sceneMatches(const SceneName& seen, const std::string& name);
+    static std::string describe(const SceneName& seen);
+
+    // Every text a player can read now: each visible label's own text, the
+    // whole text of a word-wrapped title (a chain of nested labels read in
+    // drawing order), and the texts of the overlays.
+    static std::vector<std::string> shownTexts();
+
+    // The first node with the tag, depth first from the running scene, then
+    // the notification node. `visibleOnly`: skip nodes not visible on screen.
+    static cocos2d::Node* findByTag(int tag, bool visibleOnly);
+    // The node and every ancestor are visible.
+    static bool isShown(const cocos2d::Node* node);
+    // The node's centre in design coordinates.
+    static bool centreOf(cocos2d::Node* node, float* x, float* y);
+
+    // Kinds of the overlays shown now, oldest first.
+    static std::vector<std::string> overlayKinds();
+
+    // The whole picture as one JSON document.
+    static std::string dumpJSON();
+
+    // The roots the walks start from.
+    static std::vector<cocos2d::Node*> roots();
+};

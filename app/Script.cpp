@@ -1,0 +1,185 @@
+#include "Script.h"
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+std::vector<std::string> splitWords(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    std::string w;
+    while (in >> w) words.push_back(w);
+    return words;
+}
+
+// The text after the first `count` words, with its leading blanks removed.
+std::string restAfterWords(const std::string& line, int count) {
+    size_t i = 0;
+    for (int w = 0; w < count; ++w) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+    }
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    return line.substr(i);
+}
+
+// "\n" in a script stands for a line break inside a label, "\\" for a backslash.
+std::string unescape(const std::string& s) {
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '\\' && i + 1 < s.size() && (s[i + 1] == 'n' || s[i + 1] == '\\')) {
+            out += s[i + 1] == 'n' ? '\n' : '\\';
+            ++i;
+        } else {
+            out += s[i];
+        }
+    }
+    return out;
+}
+
+bool parseNumber(const std::string& word, double* value) {
+    errno = 0;
+    char* end = nullptr;
+    const double v = std::strtod(word.c_str(), &end);
+    if (word.empty() || errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
+    *value = v;
+    return true;
+}
+
+bool parseInt(const std::string& word, int* value) {
+    errno = 0;
+    char* end = nullptr;
+    const long v = std::strtol(word.c_str(), &end, 10);
+    if (word.empty() || errno != 0 || *end != '\0' || v < INT_MIN || v > INT_MAX) return false;
+    *value = static_cast<int>(v);
+    return true;
+}
+
+}  // namespace
+
+std::string Script::where(const ScriptCommand& command) const {
+    return _fileName + ":" + std::to_string(command.line);
+}
+
+bool Script::parse(const std::string& text, const std::string& fileName, std::string* error) {
+    _fileName = fileName;
+    _commands.clear();
+
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        std::string line = raw;
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) line.pop_back();
+        const std::vector<std::string> w = splitWords(line);
+        if (w.empty() || w[0][0] == '#') continue;
+
+        ScriptCommand c;
+        c.line = lineNo;
+        c.source = line;
+        auto bad = [&](const std::string& why) {
+            if (error) *error = fileName + ":" + std::to_string(lineNo) + ": " + why + ": " + line;
+            return false;
+        };
+        auto numbers = [&](size_t from, size_t count) {
+            for (size_t k = from; k < from + count; ++k) {
+                double v = 0;
+                if (!parseNumber(w[k], &v)) return false;
+                c.numbers.push_back(v);
+            }
+            return true;
+        };
+        const std::string& cmd = w[0];
+        const size_t n = w.size();
+
+        if (cmd == "wait") {
+            c.kind = ScriptCommand::Kind::Wait;
+            if (n != 2 || !numbers(1, 1) || c.numbers[0] < 0) return bad("wait takes seconds (0 or more)");
+        } else if (cmd == "tap" || cmd == "down" || cmd == "move" || cmd == "up") {
+            c.kind = cmd == "tap"    ? ScriptCommand::Kind::Tap
+                     : cmd == "down" ? ScriptCommand::Kind::Down
+                     : cmd == "move" ? ScriptCommand::Kind::Move
+                                     : ScriptCommand::Kind::Up;
+            if (n != 3 || !numbers(1, 2)) return bad(cmd + " takes X Y");
+        } else if (cmd == "drag") {
+            c.kind = ScriptCommand::Kind::Drag;
+            if ((n != 5 && n != 6) || !numbers(1, n - 1)) return bad("drag takes X1 Y1 X2 Y2 [SECONDS]");
+            if (n == 5) c.numbers.push_back(0.3);
+            if (c.numbers[4] <= 0) return bad("drag takes a duration above 0");
+        } else if (cmd == "tapnode") {
+            c.kind = ScriptCommand::Kind::TapNode;
+            if (n != 2 || !parseInt(w[1], &c.integer)) return bad("tapnode takes a tag (an integer)");
+        } else if (cmd == "goto") {
+            c.kind = ScriptCommand::Kind::Goto;
+            if (n != 2) return bad("goto takes a class name");
+            c.name = w[1];
+        } else if (cmd == "shot") {
+            c.kind = ScriptCommand::Kind::Shot;
+            if (n != 2) return bad("shot takes a file name");
+            c.name = w[1];
+        } else if (cmd == "dump") {
+            c.kind = ScriptCommand::Kind::Dump;
+            if (n > 2) return bad("dump takes at most a file name");
+            if (n == 2) c.name = w[1];
+        } else if (cmd == "expect") {
+            if (n < 2) return bad("expect needs what to check");
+            const std::string& what = w[1];
+            if (what == "scene") {
+                c.kind = ScriptCommand::Kind::ExpectScene;
+                if (n != 3) return bad("expect scene takes a class name");
+                c.name = w[2];
+            } else if (what == "text" || what == "no-text") {
+                c.kind = what == "text" ? ScriptCommand::Kind::ExpectText : ScriptCommand::Kind::ExpectNoText;
+                c.text = unescape(restAfterWords(line, 2));
+                if (c.text.empty()) return bad("expect " + what + " takes a text");
+            } else if (what == "store") {
+                c.kind = ScriptCommand::Kind::ExpectStore;
+                if (n < 4) return bad("expect store takes KEY VALUE");
+                c.name = w[2];
+                c.text = restAfterWords(line, 3);
+            } else if (what == "audio") {
+                c.kind = ScriptCommand::Kind::ExpectAudio;
+                if (n != 3) return bad("expect audio takes a file name");
+                c.name = w[2];
+            } else if (what == "visible" || what == "hidden") {
+                c.kind = what == "visible" ? ScriptCommand::Kind::ExpectVisible : ScriptCommand::Kind::ExpectHidden;
+                if (n != 3 || !parseInt(w[2], &c.integer)) return bad("expect " + what + " takes a tag (an integer)");
+            } else if (what == "overlay") {
+                c.kind = ScriptCommand::Kind::ExpectOverlay;
+                if (n != 3) return bad("expect overlay takes a kind (toast, share, offerwall, ...)");
+                c.name = w[2];
+            } else if (what == "no-overlay") {
+                c.kind = ScriptCommand::Kind::ExpectNoOverlay;
+                if (n != 2) return bad("expect no-overlay takes nothing more");
+            } else {
+                return bad("unknown expectation \"" + what + "\"");
+            }
+        } else if (cmd == "set") {
+            c.kind = ScriptCommand::Kind::SetStore;
+            if (n < 4 || w[1] != "store") return bad("set takes store KEY VALUE");
+            c.name = w[2];
+            c.text = restAfterWords(line, 3);
+        } else if (cmd == "net") {
+            c.kind = ScriptCommand::Kind::Net;
+            if (n != 2 || (w[1] != "up" && w[1] != "down")) return bad("net takes up or down");
+            c.integer = w[1] == "up" ? 1 : 0;
+        } else if (cmd == "share-result") {
+            c.kind = ScriptCommand::Kind::ShareResult;
+            if (n != 2 || !parseInt(w[1], &c.integer)) return bad("share-result takes a status code");
+        } else if (cmd == "native") {
+            c.kind = ScriptCommand::Kind::Native;
+            if (n < 2) return bad("native takes an event name and its arguments");
+            c.name = w[1];
+            c.args.assign(w.begin() + 2, w.end());
+        } else {
+            return bad("unknown command \"" + cmd + "\"");
+        }
+        _commands.push_back(std::move(c));
+    }
+    return true;
+}

@@ -1,0 +1,247 @@
+#include "ScriptDriver.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "SceneInspector.h"
+#include "SceneRegistry.h"
+#include "SimpleAudioEngine.h"
+#include "StandInControl.h"
+#include "base/Director.h"
+#include "platform/UserDefault.h"
+#include "testing/EngineTesting.h"
+
+namespace testing = cocos2d::testing;
+using Kind = ScriptCommand::Kind;
+
+namespace {
+
+std::string joined(const std::vector<std::string>& items, size_t limit = 12) {
+    std::string out;
+    for (size_t i = 0; i < items.size() && i < limit; ++i) {
+        if (i) out += ", ";
+        out += "\"" + items[i] + "\"";
+    }
+    if (items.size() > limit) out += ", ... (" + std::to_string(items.size()) + " in all)";
+    return out.empty() ? "nothing" : out;
+}
+
+bool isInteger(const std::string& s) {
+    if (s.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long v = std::strtol(s.c_str(), &end, 10);
+    return errno == 0 && *end == '\0' && v >= INT_MIN && v <= INT_MAX;
+}
+
+bool writeFile(const std::string& path, const std::string& content) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << content;
+    return static_cast<bool>(out.flush());
+}
+
+}  // namespace
+
+ScriptDriver::ScriptDriver(std::string outputDir) : _outputDir(std::move(outputDir)) {}
+
+int ScriptDriver::run(const Script& script) {
+    // Unknown scenes are a fault of the script: say so before anything runs.
+    for (const ScriptCommand& c : script.commands()) {
+        if (c.kind == Kind::Goto && !SceneRegistry::has(c.name)) {
+            return bad(script, c, "unknown scene \"" + c.name + "\" (known: " + joined(SceneRegistry::names(), 80) + ")");
+        }
+    }
+    for (const ScriptCommand& c : script.commands()) {
+        const Outcome outcome = execute(script, c);
+        if (outcome != Ok) return outcome;
+    }
+    return Ok;
+}
+
+ScriptDriver::Outcome ScriptDriver::fail(const Script& script, const ScriptCommand& c, const std::string& message) {
+    std::fprintf(stderr, "%s: %s\n", script.where(c).c_str(), message.c_str());
+    return Failed;
+}
+
+ScriptDriver::Outcome ScriptDriver::bad(const Script& script, const ScriptCommand& c, const std::string& message) {
+    std::fprintf(stderr, "%s: %s: %s\n", script.where(c).c_str(), message.c_str(), c.source.c_str());
+    return Bad;
+}
+
+void ScriptDriver::frames(long count) {
+    for (long i = 0; i < count; ++i) testing::stepFrames(1, kFrameTime);
+}
+
+void ScriptDriver::touch(int phase, float x, float y) {
+    const cocos2d::Vec2 p(x, y);
+    if (phase == 0) testing::touchBegan(p);
+    else if (phase == 1) testing::touchMoved(p);
+    else testing::touchEnded(p);
+    frames(1);
+}
+
+std::string ScriptDriver::outputPath(const std::string& name) const {
+    std::filesystem::path path(name);
+    if (path.is_relative()) path = std::filesystem::path(_outputDir) / path;
+    std::error_code ec;
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+    return path.string();
+}
+
+ScriptDriver::Outcome ScriptDriver::execute(const Script& script, const ScriptCommand& c) {
+    const auto& n = c.numbers;
+    switch (c.kind) {
+    case Kind::Wait:
+        frames(std::lround(n[0] / kFrameTime));
+        return Ok;
+    case Kind::Tap:
+        touch(0, n[0], n[1]);
+        touch(2, n[0], n[1]);
+        return Ok;
+    case Kind::Down:
+        touch(0, n[0], n[1]);
+        return Ok;
+    case Kind::Move:
+        touch(1, n[0], n[1]);
+        return Ok;
+    case Kind::Up:
+        touch(2, n[0], n[1]);
+        return Ok;
+    case Kind::Drag: {
+        const long steps = std::max(1L, std::lround(n[4] / kFrameTime));
+        touch(0, n[0], n[1]);
+        for (long i = 1; i <= steps; ++i) {
+            const double t = static_cast<double>(i) / steps;
+            touch(1, n[0] + (n[2] - n[0]) * t, n[1] + (n[3] - n[1]) * t);
+        }
+        touch(1, n[2], n[3]);  // a second move at the destination, as a finger settles
+        touch(2, n[2], n[3]);
+        return Ok;
+    }
+    case Kind::TapNode: {
+        cocos2d::Node* node = SceneInspector::findByTag(c.integer, true);
+        float x = 0, y = 0;
+        if (!SceneInspector::centreOf(node, &x, &y)) {
+            const bool hidden = SceneInspector::findByTag(c.integer, false) != nullptr;
+            return fail(script, c, "tapnode " + std::to_string(c.integer) + ": " +
+                                       (hidden ? "the node with that tag is hidden" : "no node has that tag"));
+        }
+        touch(0, x, y);
+        touch(2, x, y);
+        return Ok;
+    }
+    case Kind::Goto: {
+        cocos2d::Scene* scene = SceneRegistry::make(c.name);
+        if (!scene) return fail(script, c, "goto " + c.name + ": the scene could not be built");
+        cocos2d::Director* director = cocos2d::Director::getInstance();
+        if (director->getRunningScene()) director->replaceScene(scene);
+        else director->runWithScene(scene);
+        frames(1);
+        return Ok;
+    }
+    case Kind::Shot: {
+        const std::string path = outputPath(c.name);
+        if (!testing::saveScreenshot(path)) return fail(script, c, "shot: could not write " + path);
+        return Ok;
+    }
+    case Kind::Dump: {
+        const std::string json = SceneInspector::dumpJSON();
+        if (c.name.empty()) {
+            std::fwrite(json.data(), 1, json.size(), stdout);
+            std::fflush(stdout);
+            return Ok;
+        }
+        const std::string path = outputPath(c.name);
+        if (!writeFile(path, json)) return fail(script, c, "dump: could not write " + path);
+        return Ok;
+    }
+    case Kind::ExpectScene: {
+        const SceneInspector::SceneName seen = SceneInspector::runningScene();
+        if (SceneInspector::sceneMatches(seen, c.name)) return Ok;
+        return fail(script, c, "expected scene " + c.name + ", saw " + SceneInspector::describe(seen));
+    }
+    case Kind::ExpectText:
+    case Kind::ExpectNoText: {
+        const std::vector<std::string> texts = SceneInspector::shownTexts();
+        const bool shown = std::find(texts.begin(), texts.end(), c.text) != texts.end();
+        if (c.kind == Kind::ExpectText && !shown)
+            return fail(script, c, "expected text \"" + c.text + "\" on screen, saw " + joined(texts));
+        if (c.kind == Kind::ExpectNoText && shown)
+            return fail(script, c, "expected no text \"" + c.text + "\" on screen, but it is shown");
+        return Ok;
+    }
+    case Kind::ExpectStore: {
+        cocos2d::UserDefault* store = cocos2d::UserDefault::getInstance();
+        if (!store->hasKey(c.name.c_str()))
+            return fail(script, c, "expected store " + c.name + " = \"" + c.text + "\", but the key is not there");
+        const std::string value = store->getStringForKey(c.name.c_str());
+        if (value != c.text)
+            return fail(script, c, "expected store " + c.name + " = \"" + c.text + "\", saw \"" + value + "\"");
+        return Ok;
+    }
+    case Kind::ExpectAudio: {
+        using Audio = CocosDenshion::SimpleAudioEngine;
+        const std::vector<Audio::Request> log = Audio::getRequestLog();
+        Audio::clearRequestLog();
+        std::vector<std::string> played;
+        for (const Audio::Request& r : log) {
+            if (r.kind != Audio::RequestKind::PlayMusic && r.kind != Audio::RequestKind::PlayEffect) continue;
+            if (r.file == c.name) return Ok;
+            played.push_back(r.file);
+        }
+        return fail(script, c, "expected the game to play " + c.name + ", it played " + joined(played));
+    }
+    case Kind::ExpectVisible:
+    case Kind::ExpectHidden: {
+        cocos2d::Node* node = SceneInspector::findByTag(c.integer, false);
+        const std::string tag = std::to_string(c.integer);
+        const char* want = c.kind == Kind::ExpectVisible ? "visible" : "hidden";
+        if (!node) return fail(script, c, std::string("expected node ") + tag + " " + want + ", but no node has that tag");
+        const bool shown = SceneInspector::isShown(node);
+        if (shown == (c.kind == Kind::ExpectVisible)) return Ok;
+        return fail(script, c, std::string("expected node ") + tag + " " + want + ", it is " +
+                                   (shown ? "visible" : "hidden"));
+    }
+    case Kind::ExpectOverlay: {
+        const std::vector<std::string> kinds = SceneInspector::overlayKinds();
+        if (std::find(kinds.begin(), kinds.end(), c.name) != kinds.end()) return Ok;
+        return fail(script, c, "expected overlay " + c.name + ", saw " + joined(kinds));
+    }
+    case Kind::ExpectNoOverlay: {
+        const std::vector<std::string> kinds = SceneInspector::overlayKinds();
+        if (kinds.empty()) return Ok;
+        return fail(script, c, "expected no overlay, saw " + joined(kinds));
+    }
+    case Kind::SetStore: {
+        cocos2d::UserDefault* store = cocos2d::UserDefault::getInstance();
+        const char* key = c.name.c_str();
+        if (isInteger(c.text)) store->setIntegerForKey(key, std::atoi(c.text.c_str()));
+        else if (c.text == "true" || c.text == "false") store->setBoolForKey(key, c.text == "true");
+        else store->setStringForKey(key, c.text);
+        if (!store->flush()) return fail(script, c, "set store: the store could not be written");
+        return Ok;
+    }
+    case Kind::Net:
+        standin::setNetworkOverride(c.integer);
+        return Ok;
+    case Kind::ShareResult:
+        standin::setShareResult(c.integer);
+        return Ok;
+    case Kind::Native: {
+        const std::vector<std::string> known = standin::nativeEventNames();
+        if (std::find(known.begin(), known.end(), c.name) == known.end())
+            return bad(script, c, "unknown native event \"" + c.name + "\" (known: " + joined(known, 40) + ")");
+        std::string error;
+        if (!standin::handleNativeEvent(c.name, c.args, &error))
+            return bad(script, c, "native " + c.name + ": " + (error.empty() ? "refused" : error));
+        return Ok;
+    }
+    }
+    return Ok;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+
+#include "Script.h"
+
+// Runs a checked script against the running game between frames, at a fixed
+// step of 1/60 s. Result: 0 when every command ran and every expectation held,
+// 1 at the first expectation that failed (one line on standard error: where,
+// what was expected, what was seen), 2 for a command that cannot run (an
+// unknown scene or native event).
+class ScriptDriver {
+public:
+    static constexpr float kFrameTime = 1.0f / 60;
+
+    // Relative screenshot and dump files land in `outputDir`.
+    explicit ScriptDriver(std::string outputDir);
+
+    int run(const Script& script);
+
+private:
+    enum Outcome { Ok = 0, Failed = 1, Bad = 2 };
+
+    Outcome execute(const Script& script, const ScriptCommand& c);
+    Outcome fail(const Script& script, const ScriptCommand& c, const std::string& message);
+    Outcome bad(const Script& script, const ScriptCommand& c, const std::string& message);
+
+    void frames(long count);
+    void touch(int phase, float x, float y);  // 0 down, 1 move, 2 up; one frame each
+    std::string outputPath(const std::string& name) const;
+
+    std::string _outputDir;
+};

@@ -1,0 +1,181 @@
+// zivara-quiz: the game in a portrait window with sound, or headless under a
+// test script (see README, "Running headless").
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+
+#include "AppDelegate.h"
+#include "CommandLine.h"
+#include "IpAndAreaTools.h"
+#include "LaunchOptions.h"
+#include "MobClickCpp.h"
+#include "Script.h"
+#include "ScriptDriver.h"
+#include "SimpleAudioEngine.h"
+#include "StandInControl.h"
+#include "base/Director.h"
+#include "network/HttpClient.h"
+#include "platform/FileUtils.h"
+#include "platform/GLView.h"
+#include "platform/UserDefault.h"
+#include "renderer/FontResolver.h"
+#include "testing/EngineTesting.h"
+
+namespace {
+
+constexpr unsigned kHeadlessSeed = 20140701;  // the same draws in every scripted run
+
+bool readScript(const std::string& path, std::string* text) {
+    std::stringstream buffer;
+    if (path == "-") {
+        buffer << std::cin.rdbuf();
+    } else {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return false;
+        buffer << in.rdbuf();
+    }
+    *text = buffer.str();
+    return true;
+}
+
+bool hasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+void explainNoDisplay() {
+    std::fprintf(stderr,
+                 "zivara-quiz: no display to open the window on ($DISPLAY and $WAYLAND_DISPLAY are unset).\n"
+                 "  Run it headless:      zivara-quiz --headless --script FILE   (or --script - to read standard input)\n"
+                 "  or on a virtual one:  xvfb-run -s '-screen 0 1080x1920x24' zivara-quiz\n");
+}
+
+void setUpResources(const Options& options) {
+    const std::string dir = options.resourcesDir.empty() ? std::string(ZQ_RESOURCE_DIR) : options.resourcesDir;
+    cocos2d::FileUtils* files = cocos2d::FileUtils::getInstance();
+    if (!files->isDirectoryExist(dir)) {
+        std::fprintf(stderr, "zivara-quiz: resource folder %s is missing; pictures and sounds will be empty\n",
+                     dir.c_str());
+    }
+    files->addSearchPath(dir);
+    const std::string fonts = dir + "/fonts.txt";
+    if (files->isFileExist(fonts)) {
+        cocos2d::FontResolver::getInstance()->loadAliases(fonts);
+    } else {
+        std::fprintf(stderr, "zivara-quiz: %s is missing; the game's font names fall back to any Chinese font\n",
+                     fonts.c_str());
+    }
+}
+
+void setUpDataDir(const Options& options) {
+    cocos2d::FileUtils* files = cocos2d::FileUtils::getInstance();
+    if (!options.dataDir.empty() && !files->setWritablePath(options.dataDir)) {
+        std::fprintf(stderr, "zivara-quiz: cannot use %s as the data folder; using %s\n", options.dataDir.c_str(),
+                     files->getWritablePath().c_str());
+    }
+    cocos2d::UserDefault::setFilePath(files->getWritablePath() + "UserDefault.xml");
+}
+
+void setUpServices(const Options& options) {
+    umeng::MobClickCpp::setOnlineConfigSource(options.onlineConfig);
+    if (options.launchNotificationCoins) {
+        LaunchOptions& launch = LaunchOptions::current();
+        launch.fromLocalNotification = true;
+        launch.notificationUserInfo["addCoins"] = std::to_string(*options.launchNotificationCoins);
+    }
+    if (!options.regionIpUrl.empty()) IpAndAreaTools::setEndpoints(options.regionIpUrl, options.regionAreaUrl);
+    standin::setNetworkOverride(options.net);
+    standin::setWindowed(!options.headless);
+}
+
+int runHeadless(const Options& options, const Script& script) {
+    cocos2d::GLView* view = cocos2d::GLView::createHeadless("ZivaraQuiz");
+    if (!view) {
+        std::fprintf(stderr, "zivara-quiz: could not create the headless view\n");
+        return 2;
+    }
+    cocos2d::Director* director = cocos2d::Director::getInstance();
+    director->setOpenGLView(view);
+
+    int status = 0;
+    {
+        AppDelegate app;
+        if (!app.applicationDidFinishLaunching()) {
+            std::fprintf(stderr, "zivara-quiz: the game did not start\n");
+            status = 2;
+        } else {
+            cocos2d::testing::stepFrames(1, ScriptDriver::kFrameTime);  // the first frame, before the script
+            ScriptDriver driver(ZQ_SHOTS_DIR);
+            status = driver.run(script);
+        }
+        cocos2d::network::HttpClient::destroyInstance();
+        cocos2d::UserDefault::getInstance()->flush();
+        director->purgeDirector();
+    }
+    (void)options;
+    return status;
+}
+
+int runWindow(const Options& options) {
+    if (!hasDisplay()) {
+        explainNoDisplay();
+        return 2;
+    }
+    cocos2d::GLView* view = cocos2d::GLView::createWindow("ZivaraQuiz");
+    if (!view) {
+        explainNoDisplay();
+        return 2;
+    }
+    cocos2d::Director::getInstance()->setOpenGLView(view);
+    if (!CocosDenshion::SimpleAudioEngine::enableDevice()) {
+        std::fprintf(stderr, "zivara-quiz: no sound device; playing silently\n");
+    }
+    AppDelegate app;
+    const int status = app.run();
+    cocos2d::network::HttpClient::destroyInstance();
+    (void)options;
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    std::string error;
+    if (!CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), &options, &error)) {
+        std::fprintf(stderr, "zivara-quiz: %s\n%s", error.c_str(), CommandLine::usage().c_str());
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(CommandLine::usage().c_str(), stdout);
+        return 0;
+    }
+
+    // A script that cannot run should fail before the game starts.
+    Script script;
+    if (options.headless) {
+        std::string text;
+        if (!readScript(options.script, &text)) {
+            std::fprintf(stderr, "zivara-quiz: cannot read the script %s\n", options.script.c_str());
+            return 2;
+        }
+        const std::string name = options.script == "-" ? "<stdin>" : options.script;
+        if (!script.parse(text, name, &error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 2;
+        }
+    }
+
+    std::srand(options.seed ? *options.seed
+                            : options.headless ? kHeadlessSeed : static_cast<unsigned>(std::time(nullptr)));
+    setUpDataDir(options);
+    setUpResources(options);
+    setUpServices(options);
+
+    return options.headless ? runHeadless(options, script) : runWindow(options);
+}

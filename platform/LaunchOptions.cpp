@@ -1,0 +1,6 @@
+#include "LaunchOptions.h"
+
+LaunchOptions& LaunchOptions::current() {
+    static LaunchOptions options;
+    return options;
+}

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <thread>
+#include <unistd.h>
+
+#include "../LoopbackHttpServer.h"
+#include "MobClickCpp.h"
+#include "network/HttpClient.h"
+
+namespace {
+
+struct Recorder : umeng::MobClickOnlineConfigUpdateDelegate {
+    std::vector<bool> results;
+    std::vector<void*> userData;
+    void onOnlineConfigUpdated(bool succeeded, void* data) override {
+        results.push_back(succeeded);
+        userData.push_back(data);
+    }
+};
+
+class MobClickCppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        MobClickCpp::resetForTesting();
+        char dir[] = "/tmp/zq-mobclick-XXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        _dir = dir;
+    }
+    void TearDown() override {
+        cocos2d::network::HttpClient::destroyInstance();
+        MobClickCpp::resetForTesting();
+        std::remove((_dir + "/params.json").c_str());
+        rmdir(_dir.c_str());
+    }
+    std::string writeParams(const std::string& text) {
+        const std::string path = _dir + "/params.json";
+        std::ofstream(path) << text;
+        return path;
+    }
+    // Ticks the kit as the game's frames would, until it reports or time runs out.
+    void tickUntilReported(Recorder& r, int maxFrames = 600) {
+        for (int i = 0; i < maxFrames && r.results.empty(); ++i) {
+            cocos2d::network::HttpClient::getInstance()->dispatchResponses();
+            MobClickCpp::update(1.0f / 60);
+            if (r.results.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    std::string _dir;
+};
+
+}  // namespace
+
+TEST(MobClickCppParse, TurnsEveryJsonValueIntoText) {
+    std::map<std::string, std::string> p;
+    std::string error;
+    ASSERT_TRUE(MobClickCpp::parseOnlineParams(
+        R"({"ReviewSwitch":"AppStore_1001_open","show_ad":5,"ratio":2.5,"on":true,"gone":null,)"
+        R"("wallConfig":{"a":[1,"b"]},"empty":"","notice":"3|标题|正文|http://x/"})",
+        &p, &error))
+        << error;
+    EXPECT_EQ(p["ReviewSwitch"], "AppStore_1001_open");
+    EXPECT_EQ(p["show_ad"], "5");
+    EXPECT_EQ(p["ratio"], "2.5");
+    EXPECT_EQ(p["on"], "true");
+    EXPECT_EQ(p.count("gone"), 0u);
+    EXPECT_EQ(p["wallConfig"], R"({"a":[1,"b"]})");
+    EXPECT_EQ(p["empty"], "");
+    EXPECT_EQ(p["notice"], "3|标题|正文|http://x/");
+}
+
+TEST(MobClickCppParse, RejectsAnythingButAnObject) {
+    for (const char* text : {"", "not json", "[1,2]", "\"text\"", "{\"a\":", "42"}) {
+        std::map<std::string, std::string> p{{"kept", "1"}};
+        std::string error;
+        EXPECT_FALSE(MobClickCpp::parseOnlineParams(text, &p, &error)) << text;
+        EXPECT_FALSE(error.empty()) << text;
+        EXPECT_EQ(p.size(), 1u) << "a failed parse leaves the output alone: " << text;
+    }
+}
+
+TEST_F(MobClickCppTest, FileParametersArriveThroughTheTickOnce) {
+    MobClickCpp::setOnlineConfigSource(writeParams(R"({"ReviewSwitch":"AppStore_1001_open"})"));
+    Recorder r;
+    int tag = 0;
+    MobClickCpp::updateOnlineConfig(&r, &tag);
+    EXPECT_TRUE(r.results.empty()) << "never inside the request";
+    EXPECT_EQ(MobClickCpp::getConfigParams("ReviewSwitch"), "");
+    MobClickCpp::update(1.0f / 60);
+    ASSERT_EQ(r.results, std::vector<bool>{true});
+    EXPECT_EQ(r.userData[0], &tag);
+    EXPECT_EQ(MobClickCpp::getConfigParams("ReviewSwitch"), "AppStore_1001_open");
+    EXPECT_EQ(MobClickCpp::getConfigParams("missing"), "");
+    for (int i = 0; i < 10; ++i) MobClickCpp::update(1.0f / 60);
+    EXPECT_EQ(r.results.size(), 1u);
+}
+
+TEST_F(MobClickCppTest, BadSourcesReportFailure) {
+    const std::vector<std::string> sources = {
+        writeParams("{\"ReviewSwitch\": "),  // cut short
+        _dir + "/does-not-exist.json",
+    };
+    for (const std::string& source : sources) {
+        MobClickCpp::resetForTesting();
+        MobClickCpp::setOnlineConfigSource(source);
+        Recorder r;
+        MobClickCpp::updateOnlineConfig(&r, nullptr);
+        MobClickCpp::update(1.0f / 60);
+        EXPECT_EQ(r.results, std::vector<bool>{false}) << source;
+        EXPECT_EQ(MobClickCpp::getConfigParams("ReviewSwitch"), "") << source;
+    }
+}
+
+TEST_F(MobClickCppTest, WithoutASourceTheRequestNeverFinishes) {
+    Recorder r;
+    MobClickCpp::startWithAppkey("0123456789abcdef01234567");
+    MobClickCpp::updateOnlineConfig(&r, nullptr);
+    MobClickCpp::setLogEnabled(true);
+    for (int i = 0; i < 600; ++i) MobClickCpp::update(1.0f / 60);
+    EXPECT_TRUE(r.results.empty());
+    EXPECT_EQ(MobClickCpp::recordedCalls(),
+              (std::vector<std::string>{"startWithAppkey 0123456789abcdef01234567", "updateOnlineConfig",
+                                        "setLogEnabled true"}));
+}
+
+TEST_F(MobClickCppTest, AddressesAreFetchedOverHttp) {
+    LoopbackHttpServer server;
+    server.respond("/params", 200, R"({"show_ad":"3"})");
+    server.respond("/broken", 500, R"({"show_ad":"3"})");
+    server.respond("/garbage", 200, "<html>");
+    struct Case {
+        std::string url;
+        bool ok;
+    };
+    const Case cases[] = {
+        {server.baseUrl() + "/params", true},
+        {server.baseUrl() + "/broken", false},
+        {server.baseUrl() + "/garbage", false},
+        {server.baseUrl() + "/missing", false},
+        {"http://127.0.0.1:1/refused", false},
+    };
+    for (const Case& c : cases) {
+        MobClickCpp::resetForTesting();
+        MobClickCpp::setOnlineConfigSource(c.url);
+        Recorder r;
+        MobClickCpp::updateOnlineConfig(&r, nullptr);
+        tickUntilReported(r);
+        ASSERT_EQ(r.results.size(), 1u) << c.url;
+        EXPECT_EQ(r.results[0], c.ok) << c.url;
+        EXPECT_EQ(MobClickCpp::getConfigParams("show_ad"), c.ok ? "3" : "") << c.url;
+    }
+}
