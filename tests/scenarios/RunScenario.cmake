@@ -1,3 +1,4 @@
+cmake_minimum_required(VERSION 3.16)
 # Runs one driver scenario in a fresh data folder and checks its exit status.
 # -DEXE=program -DSCRIPT=file -DSRC=source folder -DDATA=data folder
 file(REMOVE_RECURSE ${DATA})
