@@ -249,6 +249,17 @@ void TextLayout::breakParagraph(int begin, int end)
     _lines.push_back({lineStart, end, width, 0, 0});
 }
 
+std::string TextLayout::getLineText(int i) const
+{
+    std::string text;
+    if (i >= 0 && i < int(_lines.size())) {
+        for (int k = _lines[i].begin; k < _lines[i].end; ++k) {
+            appendUTF8(text, _glyphs[k].codepoint);
+        }
+    }
+    return text;
+}
+
 Texture2D* TextLayout::getTexture()
 {
     if (!_rendered) {

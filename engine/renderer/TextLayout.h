@@ -34,6 +34,8 @@ public:
     float getLineHeight() const { return _lineHeight; }
     int getLineCount() const { return int(_lines.size()); }
     int getGlyphCount() const { return int(_glyphs.size()); }
+    // The characters drawn on line i (wrapped lines lose their hanging spaces).
+    std::string getLineText(int i) const;
     // The text rendered on first call; null when nothing is visible.
     Texture2D* getTexture();
 
