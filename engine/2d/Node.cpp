@@ -42,6 +42,8 @@ inline bool drawsBefore(const Node* a, const Node* b, unsigned int arrivalA, uns
 
 }  // namespace
 
+const int Node::INVALID_TAG;
+
 Node::Node()
 {
     Director* director = Director::getInstance();

@@ -4,6 +4,9 @@
 
 namespace cocos2d {
 
+const int Scheduler::PRIORITY_SYSTEM;
+const int Scheduler::PRIORITY_NON_SYSTEM_MIN;
+
 struct Scheduler::Timer {
     Ref* selectorTarget = nullptr;
     SEL_SCHEDULE selector = nullptr;
