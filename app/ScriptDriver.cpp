@@ -50,12 +50,24 @@ bool writeFile(const std::string& path, const std::string& content) {
 
 ScriptDriver::ScriptDriver(std::string outputDir) : _outputDir(std::move(outputDir)) {}
 
-int ScriptDriver::run(const Script& script) {
-    // Unknown scenes are a fault of the script: say so before anything runs.
+bool ScriptDriver::check(const Script& script, std::string* error) {
     for (const ScriptCommand& c : script.commands()) {
         if (c.kind == Kind::Goto && !SceneRegistry::has(c.name)) {
-            return bad(script, c, "unknown scene \"" + c.name + "\" (known: " + joined(SceneRegistry::names(), 80) + ")");
+            if (error) {
+                *error = script.where(c) + ": unknown scene \"" + c.name + "\" (known: " +
+                         joined(SceneRegistry::names(), 80) + "): " + c.source;
+            }
+            return false;
         }
+    }
+    return true;
+}
+
+int ScriptDriver::run(const Script& script) {
+    std::string error;
+    if (!check(script, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return Bad;
     }
     for (const ScriptCommand& c : script.commands()) {
         const Outcome outcome = execute(script, c);

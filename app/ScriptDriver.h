@@ -16,6 +16,10 @@ public:
     // Relative screenshot and dump files land in `outputDir`.
     explicit ScriptDriver(std::string outputDir);
 
+    // What can be checked before the game starts (scene names): false with
+    // "<file>:<line>: <reason>: <line>" in `error`.
+    static bool check(const Script& script, std::string* error);
+
     int run(const Script& script);
 
 private:

@@ -113,9 +113,10 @@ int runHeadless(const Options& options, const Script& script) {
             ScriptDriver driver(ZQ_SHOTS_DIR);
             status = driver.run(script);
         }
+        // The scene and the objects the game keeps for the whole process stay
+        // reachable from the director until exit, as they would on the phone.
         cocos2d::network::HttpClient::destroyInstance();
         cocos2d::UserDefault::getInstance()->flush();
-        director->purgeDirector();
     }
     (void)options;
     return status;
@@ -165,7 +166,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         const std::string name = options.script == "-" ? "<stdin>" : options.script;
-        if (!script.parse(text, name, &error)) {
+        if (!script.parse(text, name, &error) || !ScriptDriver::check(script, &error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 2;
         }

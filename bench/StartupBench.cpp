@@ -93,9 +93,7 @@ void BM_RunToMainMenu(benchmark::State& state) {
         state.SkipWithError("zivara-quiz is not built");
         return;
     }
-    constexpr double kGameSeconds = 8.0;
     long peakKb = 0;
-    double wall = 0;
     for (auto _ : state) {
         const Run run = runProgram("wait 8\nexpect scene MenuScene\n");
         if (run.status != 0) {
@@ -103,13 +101,36 @@ void BM_RunToMainMenu(benchmark::State& state) {
             return;
         }
         peakKb = std::max(peakKb, run.peakKb);
-        wall += run.seconds;
         state.SetIterationTime(run.seconds);
     }
     state.counters["peak_rss_MB"] = peakKb / 1024.0;
-    state.counters["game_time_x_real"] = wall > 0 ? kGameSeconds * state.iterations() / wall : 0;
 }
 BENCHMARK(BM_RunToMainMenu)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(1)
+    ->ReportAggregatesOnly(true);
+
+// A minute of game time on the loading screen and the main menu, less the
+// program's own start and end: how much faster than real time the game runs.
+void BM_GameTimeHeadless(benchmark::State& state) {
+    if (!fs::exists(kProgram)) {
+        state.SkipWithError("zivara-quiz is not built");
+        return;
+    }
+    constexpr double kGameSeconds = 60.0;
+    double gameWall = 0;
+    for (auto _ : state) {
+        const Run bare = runProgram("");
+        const Run run = runProgram("wait 60\nexpect scene MenuScene\n");
+        if (bare.status != 0 || run.status != 0) {
+            state.SkipWithError("zivara-quiz did not reach the main menu");
+            return;
+        }
+        const double seconds = std::max(1e-6, run.seconds - bare.seconds);
+        gameWall += seconds;
+        state.SetIterationTime(seconds);
+    }
+    state.counters["game_time_x_real"] = kGameSeconds * state.iterations() / gameWall;
+}
+BENCHMARK(BM_GameTimeHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Repetitions(5)->Iterations(1)
     ->ReportAggregatesOnly(true);
 
 }  // namespace
