@@ -93,7 +93,7 @@ void setUpServices(const Options& options) {
     standin::setWindowed(!options.headless);
 }
 
-int runHeadless(const Options& options, const Script& script) {
+int runHeadless(const Script& script) {
     cocos2d::GLView* view = cocos2d::GLView::createHeadless("ZivaraQuiz");
     if (!view) {
         std::fprintf(stderr, "zivara-quiz: could not create the headless view\n");
@@ -118,11 +118,10 @@ int runHeadless(const Options& options, const Script& script) {
         cocos2d::network::HttpClient::destroyInstance();
         cocos2d::UserDefault::getInstance()->flush();
     }
-    (void)options;
     return status;
 }
 
-int runWindow(const Options& options) {
+int runWindow() {
     if (!hasDisplay()) {
         explainNoDisplay();
         return 2;
@@ -139,7 +138,6 @@ int runWindow(const Options& options) {
     AppDelegate app;
     const int status = app.run();
     cocos2d::network::HttpClient::destroyInstance();
-    (void)options;
     return status;
 }
 
@@ -178,5 +176,5 @@ int main(int argc, char** argv) {
     setUpResources(options);
     setUpServices(options);
 
-    return options.headless ? runHeadless(options, script) : runWindow(options);
+    return options.headless ? runHeadless(script) : runWindow();
 }
