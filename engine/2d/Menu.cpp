@@ -97,9 +97,14 @@ MenuItem* Menu::getItemForTouch(Touch* touch)
         if (!item || !item->isVisible() || !item->isEnabled()) {
             continue;
         }
-        // In the item's own space, so its scale and rotation count.
+        // In the item's own space, so its scale and rotation count. An empty
+        // item (its picture is missing) is never hit.
+        const Rect area = item->rect();
+        if (area.size.width <= 0 || area.size.height <= 0) {
+            continue;
+        }
         Vec2 local = item->convertToNodeSpace(location);
-        if (item->rect().containsPoint(local)) {
+        if (area.containsPoint(local)) {
             return item;
         }
     }
