@@ -1,5 +1,6 @@
 #include "renderer/SoftwareCanvas.h"
 
+#include <SDL.h>
 #include <SDL_image.h>
 
 #include "base/ccLog.h"
@@ -7,44 +8,74 @@
 
 namespace cocos2d {
 
-SoftwareCanvas::SoftwareCanvas(int width, int height)
+struct SoftwareCanvas::Impl {
+    SDL_Surface* surface = nullptr;
+    std::unique_ptr<SDLRenderer> renderer;
+
+    ~Impl()
+    {
+        renderer.reset();  // it draws into the surface: it goes first
+        SDL_FreeSurface(surface);
+    }
+};
+
+SoftwareCanvas::SoftwareCanvas(int width, int height) : _impl(std::make_unique<Impl>())
 {
-    _surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!_surface) {
+    _impl->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!_impl->surface) {
         log("cannot make the screenshot surface: %s", SDL_GetError());
         return;
     }
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(_surface);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(_impl->surface);
     if (!renderer) {
         log("cannot make the screenshot renderer: %s", SDL_GetError());
         return;
     }
-    _renderer = std::make_unique<SDLRenderer>(renderer, Size(float(width), float(height)), false);
+    _impl->renderer =
+        std::make_unique<SDLRenderer>(renderer, Size(float(width), float(height)), false);
 }
 
-SoftwareCanvas::~SoftwareCanvas()
+SoftwareCanvas::~SoftwareCanvas() = default;
+
+bool SoftwareCanvas::isValid() const
 {
-    _renderer.reset();  // the renderer draws into the surface: it goes first
-    SDL_FreeSurface(_surface);
+    return _impl->renderer != nullptr;
 }
 
-bool SoftwareCanvas::renderToPNG(const std::string& path, const std::function<void(Renderer*)>& draw)
+void SoftwareCanvas::render(const std::function<void(Renderer*)>& draw)
 {
-    if (!_renderer) {
+    if (!_impl->renderer) {
+        return;
+    }
+    _impl->renderer->clear(Color4B(0, 0, 0, 255));
+    if (draw) {
+        draw(_impl->renderer.get());
+    }
+    _impl->renderer->setClipRect(Rect::ZERO);
+    SDL_RenderFlush(_impl->renderer->getSDLRenderer());
+}
+
+bool SoftwareCanvas::savePNG(const std::string& path)
+{
+    if (!_impl->renderer) {
         log("cannot write screenshot \"%s\": no offscreen renderer", path.c_str());
         return false;
     }
-    _renderer->clear(Color4B(0, 0, 0, 255));
-    if (draw) {
-        draw(_renderer.get());
-    }
-    _renderer->setClipRect(Rect::ZERO);
-    SDL_RenderFlush(_renderer->getSDLRenderer());
-    if (IMG_SavePNG(_surface, path.c_str()) != 0) {
+    if (IMG_SavePNG(_impl->surface, path.c_str()) != 0) {
         log("cannot write screenshot \"%s\": %s", path.c_str(), IMG_GetError());
         return false;
     }
     return true;
+}
+
+bool SoftwareCanvas::renderToPNG(const std::string& path, const std::function<void(Renderer*)>& draw)
+{
+    if (!_impl->renderer) {
+        log("cannot write screenshot \"%s\": no offscreen renderer", path.c_str());
+        return false;
+    }
+    render(draw);
+    return savePNG(path);
 }
 
 }  // namespace cocos2d

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <SDL.h>
-
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,7 +7,6 @@
 namespace cocos2d {
 
 class Renderer;
-class SDLRenderer;
 
 // An offscreen ARGB surface with a software renderer: what screenshots are
 // drawn into, in both the headless and the window view. Needs no display.
@@ -20,14 +17,16 @@ public:
     SoftwareCanvas(const SoftwareCanvas&) = delete;
     SoftwareCanvas& operator=(const SoftwareCanvas&) = delete;
 
-    bool isValid() const { return _renderer != nullptr; }
-    // Clears to opaque black, lets `draw` fill the frame, then writes a PNG.
-    // False, with a log line, when the file cannot be written.
+    bool isValid() const;
+    // Clears to opaque black and lets `draw` fill the frame.
+    void render(const std::function<void(Renderer*)>& draw);
+    // Writes the last frame; false, with a log line, when that fails.
+    bool savePNG(const std::string& path);
     bool renderToPNG(const std::string& path, const std::function<void(Renderer*)>& draw);
 
 private:
-    SDL_Surface* _surface = nullptr;
-    std::unique_ptr<SDLRenderer> _renderer;
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
 };
 
 }  // namespace cocos2d
