@@ -50,7 +50,9 @@ void CallFunc::execute()
     if (_function) {
         _function();
     } else if (_selectorTarget && _selector) {
-        (_selectorTarget->*_selector)();
+        Ref* receiver = _selectorTarget;
+        const SEL_CallFunc selector = _selector;
+        (receiver->*selector)();
     }
     release();
 }

@@ -39,7 +39,9 @@ void CallFuncN::execute()
     if (_functionN) {
         _functionN(_target);
     } else if (_selectorTarget && _selectorN) {
-        (_selectorTarget->*_selectorN)(_target);
+        Ref* receiver = _selectorTarget;
+        const SEL_CallFuncN selector = _selectorN;
+        (receiver->*selector)(_target);
     }
     release();
 }

@@ -36,24 +36,16 @@ RotateTo* RotateTo::reverse() const
 void RotateTo::startWithTarget(Node* target)
 {
     ActionInterval::startWithTarget(target);
-    _startAngle = std::fmod(target->getRotation(), 360.0f);
-    float turn = std::fmod(_destination - _startAngle, 360.0f);
-    if (turn > 180.0f) {
-        turn -= 360.0f;
-    } else if (turn < -180.0f) {
-        turn += 360.0f;
-    }
-    _endAngle = _startAngle + turn;
-    // Land on the angle asked for when that is where the turn ends anyway.
-    if (std::fabs(_endAngle - _destination) < 1e-3f) {
-        _endAngle = _destination;
-    }
+    _startAngle = target->getRotation();
+    _turn = std::remainder(_destination - _startAngle, 360.0f);
 }
 
 void RotateTo::update(float t)
 {
+    // start + turn is the destination give or take whole turns: end on the
+    // angle as asked.
     if (_target) {
-        _target->setRotation(lerp(_startAngle, _endAngle, t));
+        _target->setRotation(t == 1.0f ? _destination : _startAngle + _turn * t);
     }
 }
 

@@ -21,7 +21,7 @@ protected:
 
     float _destination = 0.0f;
     float _startAngle = 0.0f;
-    float _endAngle = 0.0f;
+    float _turn = 0.0f;  // within [-180, 180]
 };
 
 }  // namespace cocos2d
