@@ -31,6 +31,22 @@ public:
     void directShare(int platform, const char* text, const char* imageName,
                      Completion completion);
 
+    // Stand-in controls. A fixed result completes every pending post now and
+    // every later post (a negative code goes back to waiting); complete() ends
+    // one pending post, oldest first when postNumber is 0.
+    static void setAutoResult(int code);
+    static bool complete(int postNumber, int code);
+    static int pendingCount();
+
+    struct Post {
+        int number;
+        int platform;
+        std::string text;
+        std::string image;
+    };
+    static std::vector<Post> posts();
+    static void clearPosts();
+
     // What the service was last told, for tests and the driver.
     const std::string& appKey() const { return m_appKey; }
     const std::string& targetUrl() const { return m_targetUrl; }

@@ -1,8 +1,22 @@
 #include "StandInControl.h"
 
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 
+#include "FeedbackForm.h"
+#include "OfferWallService.h"
+#include "OverlayHost.h"
+#include "Reachability.h"
+#include "ShareKit.h"
+#include "StoreSheet.h"
+#include "ToastPackage.h"
+#include "UrlOpener.h"
+#include "WebView.h"
 #include "base/ccLog.h"
 
 namespace standin {
@@ -15,12 +29,146 @@ struct Registry {
     std::map<std::string, NativeEventHandler> events;
     int networkOverride = -1;
     bool windowed = false;
+    bool installed = false;
 };
 
 Registry& registry()
 {
     static Registry r;
     return r;
+}
+
+bool parseInt(const std::string& text, int* out)
+{
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (*end != '\0' || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
+    *out = static_cast<int>(v);
+    return true;
+}
+
+bool fail(std::string* error, const std::string& message)
+{
+    if (error) *error = message;
+    return false;
+}
+
+bool noArgs(const std::vector<std::string>& args, std::string* error)
+{
+    return args.empty() || fail(error, "takes no arguments");
+}
+
+// The events of the platform stand-ins themselves; the native side adds its own.
+void installPlatformEvents()
+{
+    registerNativeEvent("share-result", [](const std::vector<std::string>& a, std::string* e) {
+        int code;
+        if (a.size() != 1 || !parseInt(a[0], &code)) return fail(e, "usage: share-result CODE");
+        ShareKit::setAutoResult(code);
+        return true;
+    });
+    registerNativeEvent("share-complete", [](const std::vector<std::string>& a, std::string* e) {
+        int post = 0, code;
+        if (a.size() == 1 && parseInt(a[0], &code)) {
+        } else if (a.size() != 2 || !parseInt(a[0], &post) || !parseInt(a[1], &code)) {
+            return fail(e, "usage: share-complete [POST] CODE");
+        }
+        return ShareKit::complete(post, code) || fail(e, "no such share waiting");
+    });
+    registerNativeEvent("offerwall-points", [](const std::vector<std::string>& a, std::string* e) {
+        int n;
+        if (a.size() != 1 || !parseInt(a[0], &n) || n <= 0) return fail(e, "usage: offerwall-points N (N > 0)");
+        OfferWallService::getInstance()->earn(n);
+        return true;
+    });
+    registerNativeEvent("offerwall-fail", [](const std::vector<std::string>& a, std::string* e) {
+        if (a.size() != 1 || (a[0] != "refresh" && a[0] != "consume"))
+            return fail(e, "usage: offerwall-fail refresh|consume");
+        OfferWallService::getInstance()->failNext(a[0]);
+        return true;
+    });
+    registerNativeEvent("offerwall-close", [](const std::vector<std::string>& a, std::string* e) {
+        if (!noArgs(a, e)) return false;
+        if (!OfferWallService::getInstance()->isWallOpen()) return fail(e, "the offer wall is not open");
+        OfferWallService::getInstance()->closeWall();
+        return true;
+    });
+    registerNativeEvent("feedback-close", [](const std::vector<std::string>& a, std::string* e) {
+        if (!noArgs(a, e)) return false;
+        if (!FeedbackForm::isShown()) return fail(e, "the feedback form is not open");
+        FeedbackForm::close();
+        return true;
+    });
+    registerNativeEvent("toast-expire", [](const std::vector<std::string>& a, std::string* e) {
+        return noArgs(a, e) && (ToastPackage::expireCurrent() || fail(e, "no toast on screen"));
+    });
+    registerNativeEvent("storesheet-close", [](const std::vector<std::string>& a, std::string* e) {
+        return noArgs(a, e) && (StoreSheet::closePresented() || fail(e, "no store sheet on screen"));
+    });
+    registerNativeEvent("storesheet-load-error", [](const std::vector<std::string>& a, std::string* e) {
+        if (!noArgs(a, e)) return false;
+        StoreSheet::failNextLoad();
+        return true;
+    });
+    auto page = [](std::string* e) {
+        std::shared_ptr<WebView> p = WebView::shownPage();
+        if (!p && e) *e = "no web page on screen";
+        return p;
+    };
+    registerNativeEvent("webview-back", [page](const std::vector<std::string>& a, std::string* e) {
+        if (!noArgs(a, e)) return false;
+        auto p = page(e);
+        return p && (p->pressBack() || fail(e, "the page has no back button"));
+    });
+    registerNativeEvent("webview-loaded", [page](const std::vector<std::string>& a, std::string* e) {
+        if (!noArgs(a, e)) return false;
+        auto p = page(e);
+        return p && (p->finishOneLoad(true) || fail(e, "no load under way"));
+    });
+    registerNativeEvent("webview-failed", [page](const std::vector<std::string>& a, std::string* e) {
+        if (!noArgs(a, e)) return false;
+        auto p = page(e);
+        return p && (p->finishOneLoad(false) || fail(e, "no load under way"));
+    });
+    registerNativeEvent("webview-subframe", [page](const std::vector<std::string>& a, std::string* e) {
+        if (!noArgs(a, e)) return false;
+        auto p = page(e);
+        if (p) p->startSubframeLoad();
+        return p != nullptr;
+    });
+    registerNativeEvent("net-answers", [](const std::vector<std::string>& a, std::string* e) {
+        std::deque<int> answers;
+        for (auto& s : a) {
+            int v;
+            if (!parseInt(s, &v) || v < -1) return fail(e, "usage: net-answers FLAGS... (-1: read fails)");
+            answers.push_back(v);
+        }
+        Reachability::scriptAnswers(answers);
+        return true;
+    });
+    registerNativeEvent("capture-app", [](const std::vector<std::string>& a, std::string* e) {
+        if (a.size() != 1 || (a[0] != "installed" && a[0] != "missing"))
+            return fail(e, "usage: capture-app installed|missing");
+        UrlOpener::setCaptureAppInstalled(a[0] == "installed");
+        return true;
+    });
+    registerNativeEvent("press", [](const std::vector<std::string>& a, std::string* e) {
+        if (a.size() != 2) return fail(e, "usage: press KIND LABEL");
+        return OverlayHost::getInstance()->press(a[0], a[1]) ||
+               fail(e, "no button '" + a[1] + "' on a " + a[0] + " overlay");
+    });
+}
+
+void ensureInstalled()
+{
+    {
+        std::lock_guard<std::mutex> lock(registry().mutex);
+        if (registry().installed) return;
+        registry().installed = true;
+    }
+    installPlatformEvents();
 }
 
 }  // namespace
@@ -32,7 +180,7 @@ std::vector<OverlayInfo> shownOverlays()
         std::lock_guard<std::mutex> lock(registry().mutex);
         providers = registry().providers;
     }
-    std::vector<OverlayInfo> out;
+    std::vector<OverlayInfo> out = OverlayHost::getInstance()->infos();
     for (auto& p : providers)
         if (p.second) p.second(out);
     return out;
@@ -78,12 +226,7 @@ int networkOverride()
     return registry().networkOverride;
 }
 
-void setShareResult(int code)
-{
-    std::string error;
-    if (!handleNativeEvent("share-result", {std::to_string(code)}, &error))
-        cocos2d::log("standin: share result %d not delivered: %s", code, error.c_str());
-}
+void setShareResult(int code) { ShareKit::setAutoResult(code); }
 
 void registerNativeEvent(const std::string& name, NativeEventHandler handler)
 {
@@ -94,6 +237,7 @@ void registerNativeEvent(const std::string& name, NativeEventHandler handler)
 bool handleNativeEvent(const std::string& name, const std::vector<std::string>& args,
                        std::string* error)
 {
+    ensureInstalled();
     NativeEventHandler handler;
     {
         std::lock_guard<std::mutex> lock(registry().mutex);
@@ -109,6 +253,7 @@ bool handleNativeEvent(const std::string& name, const std::vector<std::string>& 
 
 std::vector<std::string> nativeEventNames()
 {
+    ensureInstalled();
     std::lock_guard<std::mutex> lock(registry().mutex);
     std::vector<std::string> names;
     for (auto& e : registry().events) names.push_back(e.first);

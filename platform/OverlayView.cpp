@@ -1,0 +1,155 @@
+#include "OverlayView.h"
+
+#include <type_traits>
+#include <utility>
+
+#include "OverlayHost.h"
+#include "cocos2d.h"
+
+using namespace cocos2d;
+
+namespace standin {
+
+namespace {
+
+const float kDesignW = 640.0f;
+const float kDesignH = 1136.0f;
+const int kOverlayZ = 10000;
+const char* const kFont = "宋体";
+
+// The director's notification node survives scene changes. Until the
+// director offers one, overlays go on the running scene.
+template <class D, class = void>
+struct HasNotificationNode : std::false_type {};
+template <class D>
+struct HasNotificationNode<D, std::void_t<decltype(std::declval<D&>().getNotificationNode())>>
+    : std::true_type {};
+
+template <class D>
+Node* notificationNode(D* director, std::true_type)
+{
+    Node* node = director->getNotificationNode();
+    if (!node) {
+        node = Node::create();
+        director->setNotificationNode(node);
+    }
+    return node;
+}
+
+template <class D>
+Node* notificationNode(D* director, std::false_type)
+{
+    return director->getRunningScene();
+}
+
+Node* overlayParent()
+{
+    Director* d = Director::getInstance();
+    return notificationNode(d, HasNotificationNode<Director>{});
+}
+
+Label* makeLabel(const std::string& text, float size, float width)
+{
+    Label* l = Label::createWithSystemFont(text, kFont, size, Size(width, 0), TextHAlignment::CENTER);
+    return l;
+}
+
+MenuItem* makeButton(const OverlayButton& b, float w, float h)
+{
+    LayerColor* back = LayerColor::create(Color4B(70, 110, 160, 255), w, h);
+    Label* label = makeLabel(b.label, 30, w);
+    label->setPosition(Vec2(w / 2, h / 2));
+    back->addChild(label);
+    std::function<void()> action = b.action;
+    MenuItemLabel* item = MenuItemLabel::create(back, [action](Ref*) {
+        if (action) action();
+    });
+    return item;
+}
+
+}  // namespace
+
+void* buildOverlayView(const Overlay& o)
+{
+    Node* parent = overlayParent();
+    if (!parent) return nullptr;
+
+    Node* root = Node::create();
+    root->setContentSize(Size(kDesignW, kDesignH));
+
+    root->retain();  // the host may outlive the scene it is drawn on
+
+    if (o.bottomStrip || o.passThrough) {
+        std::string text = o.texts.empty() ? std::string() : o.texts[0];
+        LayerColor* strip = LayerColor::create(Color4B(30, 30, 30, 210), 560, 70);
+        strip->setPosition(Vec2(40, o.bottomStrip ? 140 : (kDesignH - 70) / 2));
+        Label* label = makeLabel(text, 28, 540);
+        label->setPosition(Vec2(280, 35));
+        strip->addChild(label);
+        root->addChild(strip);
+        parent->addChild(root, kOverlayZ);
+        return root;
+    }
+
+    // Anything else covers the game and takes its touches.
+    LayerColor* shade = o.fullScreen ? LayerColor::create(Color4B(245, 245, 245, 255), kDesignW, kDesignH)
+                                     : LayerColor::create(Color4B(0, 0, 0, 140), kDesignW, kDesignH);
+    root->addChild(shade);
+    EventListenerTouchOneByOne* swallow = EventListenerTouchOneByOne::create();
+    swallow->setSwallowTouches(true);
+    swallow->onTouchBegan = [](Touch*, Event*) { return true; };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallow, shade);
+
+    float panelW = o.fullScreen ? kDesignW : 540.0f;
+    float panelH = o.fullScreen ? kDesignH : 120.0f + 60.0f * o.texts.size() + 100.0f;
+    float panelX = (kDesignW - panelW) / 2;
+    float panelY = (kDesignH - panelH) / 2;
+    if (!o.fullScreen) {
+        LayerColor* panel = LayerColor::create(Color4B(250, 250, 250, 255), panelW, panelH);
+        panel->setPosition(Vec2(panelX, panelY));
+        root->addChild(panel);
+    }
+
+    float y = panelY + panelH - 60;
+    for (auto& t : o.texts) {
+        Label* l = makeLabel(t, 30, panelW - 40);
+        l->setTextColor(Color4B(40, 40, 40, 255));
+        l->setPosition(Vec2(kDesignW / 2, y));
+        root->addChild(l);
+        y -= 60;
+    }
+
+    Menu* menu = Menu::create();
+    menu->setPosition(Vec2::ZERO);
+    float rowW = 160.0f, rowH = 70.0f, gap = 20.0f;
+    int laidOut = 0;
+    int inRow = 0;
+    for (auto& b : o.buttons)
+        if (b.width <= 0) ++inRow;
+    float rowX = kDesignW / 2 - (inRow * rowW + (inRow - 1) * gap) / 2;
+    for (auto& b : o.buttons) {
+        MenuItem* item;
+        if (b.width > 0) {
+            item = makeButton(b, b.width, b.height);
+            item->setPosition(Vec2(b.x + b.width / 2, b.y + b.height / 2));
+        } else {
+            item = makeButton(b, rowW, rowH);
+            item->setPosition(Vec2(rowX + laidOut * (rowW + gap) + rowW / 2, panelY + 30 + rowH / 2));
+            ++laidOut;
+        }
+        menu->addChild(item);
+    }
+    root->addChild(menu);
+    parent->addChild(root, kOverlayZ);
+    return root;
+}
+
+void destroyOverlayView(void* view)
+{
+    Node* node = static_cast<Node*>(view);
+    if (!node) return;
+    if (node->getParent()) node->removeFromParentAndCleanup(true);
+    node->release();
+}
+
+}  // namespace standin

@@ -1,0 +1,112 @@
+#include "UrlOpener.h"
+
+#include <cctype>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "StandInControl.h"
+#include "base/ccLog.h"
+
+namespace {
+
+struct State {
+    bool captureInstalled = false;
+    int launch = -1;  // -1: follow window mode
+    std::vector<std::string> opened;
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+bool startsWithNoCase(const std::string& s, const char* prefix)
+{
+    size_t i = 0;
+    for (; prefix[i]; ++i) {
+        if (i >= s.size()) return false;
+        if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
+    }
+    return true;
+}
+
+// Double fork so the browser launcher is never left as a zombie of ours.
+void launchBrowser(const std::string& url)
+{
+    pid_t child = ::fork();
+    if (child < 0) {
+        cocos2d::log("url: cannot start the browser");
+        return;
+    }
+    if (child == 0) {
+        pid_t grandchild = ::fork();
+        if (grandchild == 0) {
+            int devnull = ::open("/dev/null", O_RDWR);
+            if (devnull >= 0) {
+                ::dup2(devnull, 0);
+                ::dup2(devnull, 1);
+                ::dup2(devnull, 2);
+            }
+            char* const argv[] = {const_cast<char*>("xdg-open"), const_cast<char*>(url.c_str()), nullptr};
+            ::execvp("xdg-open", argv);
+            ::_exit(127);
+        }
+        ::_exit(grandchild < 0 ? 1 : 0);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+}
+
+}  // namespace
+
+const char* UrlOpener::captureScheme() { return "BrackenfoldCapture://"; }
+
+bool UrlOpener::isWebAddress(const std::string& url)
+{
+    if (url.size() > 2048) return false;
+    size_t hostStart;
+    if (startsWithNoCase(url, "http://"))
+        hostStart = 7;
+    else if (startsWithNoCase(url, "https://"))
+        hostStart = 8;
+    else
+        return false;
+    for (unsigned char c : url)
+        if (c <= 0x20 || c == 0x7f) return false;
+    // There has to be a host before any path, query or fragment.
+    return hostStart < url.size() && url[hostStart] != '/' && url[hostStart] != '?' &&
+           url[hostStart] != '#';
+}
+
+bool UrlOpener::canOpen(const std::string& url)
+{
+    if (url == captureScheme()) return state().captureInstalled;
+    return isWebAddress(url);
+}
+
+bool UrlOpener::open(const std::string& url)
+{
+    if (!canOpen(url)) {
+        cocos2d::log("url: not opening '%s'", url.c_str());
+        return false;
+    }
+    state().opened.push_back(url);
+    cocos2d::log("url: open %s", url.c_str());
+    bool launch = state().launch == -1 ? standin::isWindowed() : state().launch == 1;
+    if (launch && isWebAddress(url)) launchBrowser(url);
+    return true;
+}
+
+void UrlOpener::setCaptureAppInstalled(bool installed) { state().captureInstalled = installed; }
+
+bool UrlOpener::captureAppInstalled() { return state().captureInstalled; }
+
+std::vector<std::string> UrlOpener::openedUrls() { return state().opened; }
+
+void UrlOpener::clearOpened() { state().opened.clear(); }
+
+void UrlOpener::setLaunchBrowser(bool launch) { state().launch = launch ? 1 : 0; }
