@@ -1,38 +1,71 @@
 #include "Bridge.h"
 
-#include "base/ccLog.h"
+#include "PlatformUtil.h"
+#include "SocialUtils.h"
+#include "zuzided.h"
 
-// Journal-only bodies until the native services are wired in.
+namespace {
+// Texts can come from online parameters; a missing one is an empty text.
+std::string text(const char* s) { return s ? std::string(s) : std::string(); }
+}  // namespace
 
-void nativeShowFeedback() { CCLOG("bridge: nativeShowFeedback"); }
-void nativeShowInterstitial() { CCLOG("bridge: nativeShowInterstitial"); }
-void nativeOpenUrl(const char* url) { CCLOG("bridge: nativeOpenUrl %s", url ? url : ""); }
-void nativeOpenWebUrl(const char* url) { CCLOG("bridge: nativeOpenWebUrl %s", url ? url : ""); }
-void nativeOpenRatingPage() { CCLOG("bridge: nativeOpenRatingPage"); }
-void nativeShowToast(const char* message) { CCLOG("bridge: nativeShowToast %s", message ? message : ""); }
-void nativeOpenCaptureApp() { CCLOG("bridge: nativeOpenCaptureApp"); }
+void nativeShowFeedback() { zuzided::shareApplication()->showFeedBack(); }
+
+void nativeShowInterstitial() { zuzided::shareApplication()->showFullIntersititialView(); }
+
+void nativeOpenUrl(const char* url) { zuzided::shareApplication()->openUrl(text(url)); }
+
+void nativeOpenWebUrl(const char* url) { zuzided::shareApplication()->openWebUrl(text(url)); }
+
+void nativeOpenRatingPage()
+{
+    zuzided::shareApplication()->openUrl(SocialUtils::shareInstance()->convertAppleID(zuzided::kProductStoreId));
+}
+
+void nativeShowToast(const char* message) { zuzided::shareApplication()->showToast(text(message)); }
+
+void nativeOpenCaptureApp() { zuzided::shareApplication()->toGameCapture(zuzided::kCaptureStoreId); }
+
 bool nativeIsNetworkAvailable()
 {
-    CCLOG("bridge: nativeIsNetworkAvailable");
-    return true;
-}
-void nativeShowBanner() { CCLOG("bridge: nativeShowBanner"); }
-void nativeCloseBanner() { CCLOG("bridge: nativeCloseBanner"); }
-void nativeRefreshBanner() { CCLOG("bridge: nativeRefreshBanner"); }
-void nativeInitOfferWall() { CCLOG("bridge: nativeInitOfferWall"); }
-void nativeOpenOfferWall2000() { CCLOG("bridge: nativeOpenOfferWall2000"); }
-void nativeOpenOfferWall2001() { CCLOG("bridge: nativeOpenOfferWall2001"); }
-void nativeOpenOfferWall2002() { CCLOG("bridge: nativeOpenOfferWall2002"); }
-void nativeOpenOfferWall2003() { CCLOG("bridge: nativeOpenOfferWall2003"); }
-void nativeOpenOfferWall2004() { CCLOG("bridge: nativeOpenOfferWall2004"); }
-int nativeSyncOfferWallPoints()
-{
-    CCLOG("bridge: nativeSyncOfferWallPoints");
-    return 0;
+    SocialUtils* su = SocialUtils::shareInstance();
+    if (su->isNetworkAvaliable()) return true;
+    su->callNoNetWorkAlertView();
+    // Asked again: a network that came back in between counts as available.
+    return su->isNetworkAvaliable();
 }
 
-void nativeOnOverlayWillAppear() { CCLOG("bridge: nativeOnOverlayWillAppear"); }
-void nativeOnOverlayClosed() { CCLOG("bridge: nativeOnOverlayClosed"); }
-void nativeOnWebViewEnter() { CCLOG("bridge: nativeOnWebViewEnter"); }
-void nativeOnWebViewExit() { CCLOG("bridge: nativeOnWebViewExit"); }
-void nativeOnStorePageClosed() { CCLOG("bridge: nativeOnStorePageClosed"); }
+void nativeShowBanner() { zuzided::shareApplication()->showBannerAdView(); }
+
+void nativeCloseBanner() { zuzided::shareApplication()->closeBannerAdView(); }
+
+void nativeRefreshBanner() { zuzided::shareApplication()->refreshBarnerAd(); }
+
+void nativeInitOfferWall()
+{
+    zuzided* z = zuzided::shareApplication();
+    z->initAls();
+    z->readyForAls();
+}
+
+void nativeOpenOfferWall2000() { zuzided::shareApplication()->openAWAl(); }
+
+void nativeOpenOfferWall2001() { zuzided::shareApplication()->openAWAl(); }
+
+void nativeOpenOfferWall2002() { zuzided::shareApplication()->openAWAl(); }
+
+void nativeOpenOfferWall2003() { zuzided::shareApplication()->openYMAl(); }
+
+void nativeOpenOfferWall2004() { zuzided::shareApplication()->openAWAl(); }
+
+int nativeSyncOfferWallPoints() { return zuzided::shareApplication()->synAlPs(); }
+
+void nativeOnOverlayWillAppear() { PlatformUtil::getInstance()->onOverlayWillAppear(); }
+
+void nativeOnOverlayClosed() { PlatformUtil::getInstance()->startAnimation(); }
+
+void nativeOnWebViewEnter() { PlatformUtil::getInstance()->pauseGame(); }
+
+void nativeOnWebViewExit() { PlatformUtil::getInstance()->resumeGame(); }
+
+void nativeOnStorePageClosed() { PlatformUtil::getInstance()->startAnimation(); }

@@ -1,0 +1,80 @@
+#include "SocialUtils.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+#include "PlatformDefaults.h"
+#include "Reachability.h"
+
+const char* const SocialUtils::kProbeHost = "www.qq.com";
+const char* const SocialUtils::kStoreWebHost = "store.zivara.games.example";
+
+namespace {
+int g_rootViewController = 0;  // the desktop's single game view
+}
+
+SocialUtils* SocialUtils::shareInstance()
+{
+    static SocialUtils* instance = new SocialUtils();
+    return instance;
+}
+
+bool SocialUtils::isNetworkAvaliable()
+{
+    unsigned flags = 0;
+    if (!Reachability::readFlags(kProbeHost, &flags)) return false;
+    // Reachable without first having to set up a connection, or a transient
+    // connection that is already there.
+    return (flags & 6u) == 2u || (flags & 1u) != 0;
+}
+
+void SocialUtils::callNoNetWorkAlertView() {}
+
+void* SocialUtils::getCurrentRootViewController() { return &g_rootViewController; }
+
+std::string SocialUtils::convertAppleID(const std::string& storeId)
+{
+    return std::string("http://") + kStoreWebHost + "/cn/app/id" + storeId;
+}
+
+bool SocialUtils::didLanguageIsCN()
+{
+    const char* lang = std::getenv("LANG");
+    std::string l = lang ? lang : "";
+    for (auto& c : l) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // zh_CN is "zh-Hans" on the phone, zh_TW / zh_HK are "zh-Hant".
+    return l.compare(0, 2, "zh") == 0;
+}
+
+std::string SocialUtils::macString()
+{
+    std::printf("Error: if_nametoindex error\n");
+    return "";
+}
+
+std::string SocialUtils::idfaString() { return ""; }
+
+std::string SocialUtils::idfvString()
+{
+    PlatformDefaults* d = PlatformDefaults::getInstance();
+    static const char* kKey = "zq.vendorIdentifier";
+    // Stored as four ints so the settings file keeps one simple type.
+    unsigned parts[4];
+    if (d->hasKey(std::string(kKey) + "0")) {
+        for (int i = 0; i < 4; ++i)
+            parts[i] = static_cast<unsigned>(d->getInteger(std::string(kKey) + std::to_string(i)));
+    } else {
+        // Not rand(): the game's random sequence must not depend on this.
+        std::random_device rd;
+        for (int i = 0; i < 4; ++i) {
+            parts[i] = rd();
+            d->setInteger(std::string(kKey) + std::to_string(i), static_cast<int>(parts[i]));
+        }
+    }
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%08X-%04X-%04X-%04X-%04X%08X", parts[0], parts[1] >> 16,
+                  parts[1] & 0xffff, parts[2] >> 16, parts[2] & 0xffff, parts[3]);
+    return buf;
+}

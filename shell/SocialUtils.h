@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+// Small device and network helpers of the native side, one object per
+// process (never destroyed).
+class SocialUtils {
+public:
+    static SocialUtils* shareInstance();
+
+    // Whether the network can be used now. The answer is immediate.
+    bool isNetworkAvaliable();
+    // Called after a failed network test; shows nothing.
+    void callNoNetWorkAlertView();
+
+    // The window/view controller to present over. The desktop has one game
+    // window, so this names it; kept for the native services' calls.
+    void* getCurrentRootViewController();
+
+    // The store's web page of a product.
+    std::string convertAppleID(const std::string& storeId);
+
+    bool didLanguageIsCN();
+
+    // Device identifiers are never read from the machine: the hardware
+    // address is reported as unavailable, the advertising id is empty and the
+    // vendor id is one random id kept in the native settings.
+    std::string macString();
+    std::string idfaString();
+    std::string idfvString();
+
+    // Host whose reachability stands for "the network".
+    static const char* const kProbeHost;
+    static const char* const kStoreWebHost;
+
+private:
+    SocialUtils() = default;
+    SocialUtils(const SocialUtils&) = delete;
+    SocialUtils& operator=(const SocialUtils&) = delete;
+
+    int m_adIndex = 0;  // which of the second ad network's units loads next
+};

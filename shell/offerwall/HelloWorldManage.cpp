@@ -1,0 +1,232 @@
+#include "offerwall/HelloWorldManage.h"
+
+#include <climits>
+#include <cstdlib>
+#include <functional>
+
+#include "MobClickCpp.h"
+#include "PlatformDefaults.h"
+#include "base/ccLog.h"
+#include "offerwall/AnAdpter.h"
+#include "platform/FileUtils.h"
+
+const char* const HelloWorldManage::kScoreKey = "HWSCORERECODE";
+
+namespace {
+
+HelloWorldManage*& instance()
+{
+    static HelloWorldManage* m = nullptr;
+    return m;
+}
+
+// Adapters exist only for the platforms we ship code for; the configuration
+// only chooses among them.
+struct KnownAdapter {
+    const char* className;
+    std::function<std::unique_ptr<HWAdapter>()> make;
+};
+
+const std::vector<KnownAdapter>& knownAdapters()
+{
+    static const std::vector<KnownAdapter> table = {
+        {"AnAdpter", [] { return std::unique_ptr<HWAdapter>(new AnAdpter()); }},
+    };
+    return table;
+}
+
+}  // namespace
+
+HelloWorldManage* HelloWorldManage::defaultManage(bool reviewFlag, void* window, void* viewController)
+{
+    if (instance()) return instance();
+    HelloWorldManage* m = new HelloWorldManage();
+    m->m_reviewFalg = reviewFlag;
+    m->m_window = window;
+    m->m_viewController = viewController;
+    if (!window) {
+        cocos2d::log("window!=nil");
+        std::abort();
+    }
+    if (!viewController) {
+        cocos2d::log("viewController!=nil");
+        std::abort();
+    }
+    instance() = m;
+    m->work();
+    return m;
+}
+
+HelloWorldManage* HelloWorldManage::defaultManage() { return instance(); }
+
+void HelloWorldManage::destroyInstance()
+{
+    delete instance();
+    instance() = nullptr;
+}
+
+void HelloWorldManage::work()
+{
+    if (m_reviewFalg) return;
+    m_randomCount = 0;
+    m_isDidFinishLoadConfig = false;
+    loadConfigData();
+}
+
+bool HelloWorldManage::parseConfig(const std::string& text)
+{
+    m_configData.Parse(text.c_str(), text.size());
+    if (m_configData.HasParseError()) {
+        cocos2d::log("loadConfigData:数据格式错误!");
+        m_configData.SetNull();
+        return false;
+    }
+    return true;
+}
+
+void HelloWorldManage::loadConfigData()
+{
+    std::string online = MobClickCpp::getConfigParams("wallConfig");
+    std::string fileText;
+    cocos2d::FileUtils* fu = cocos2d::FileUtils::getInstance();
+    if (fu->isFileExist("HWdefaultConfig.txt")) fileText = fu->getStringFromFile("HWdefaultConfig.txt");
+
+    bool parsed = false;
+    std::string used;
+    if (!online.empty()) {
+        parsed = parseConfig(online);
+        used = online;
+        // A broken online value must not take the wall away: use the bundled one.
+        if (!parsed && !fileText.empty()) cocos2d::log("wallConfig: using HWdefaultConfig.txt instead");
+    }
+    if (!parsed && !fileText.empty()) {
+        parsed = parseConfig(fileText);
+        used = fileText;
+    }
+    if (!parsed) return;
+
+    m_isDidFinishLoadConfig = true;
+    createAdapters();
+    cocos2d::log("%s", used.c_str());
+}
+
+void HelloWorldManage::createAdapters()
+{
+    if (m_reviewFalg) return;
+    m_platformsArr.clear();
+    if (!m_configData.IsObject()) return;
+    auto platforms = m_configData.FindMember("platforms");
+    if (platforms == m_configData.MemberEnd() || !platforms->value.IsArray()) return;
+
+    for (const rapidjson::Value& entry : platforms->value.GetArray()) {
+        if (!entry.IsObject()) continue;
+        std::string name;
+        auto n = entry.FindMember("platformName");
+        if (n != entry.MemberEnd() && n->value.IsString())
+            name.assign(n->value.GetString(), n->value.GetStringLength());
+        std::string className = name + "Adpter";
+
+        const KnownAdapter* known = nullptr;
+        for (auto& k : knownAdapters())
+            if (className == k.className) known = &k;
+        if (!known) {
+            cocos2d::log("%s 找不到此类", className.c_str());
+            continue;
+        }
+        std::unique_ptr<HWAdapter> adapter = known->make();
+        adapter->initialize(entry, m_window, m_viewController);
+        if (!adapter->isUsable()) {
+            cocos2d::log("%s: left out, its wall could not work", className.c_str());
+            continue;
+        }
+        adapter->randomMin = m_randomCount;
+        m_randomCount += adapter->showProbability;
+        adapter->randomMax = m_randomCount;
+        m_platformsArr.push_back(std::move(adapter));
+    }
+}
+
+void HelloWorldManage::show(const std::string& platformName)
+{
+    if (m_reviewFalg) return;
+    for (auto& a : m_platformsArr) {
+        if (a->platformName == platformName) {
+            a->show();
+            cocos2d::log("now show:%s", platformName.c_str());
+            return;
+        }
+    }
+    cocos2d::log("想要显示的平台并没有初始化");
+}
+
+void HelloWorldManage::show()
+{
+    if (m_reviewFalg) return;
+    unsigned r = static_cast<unsigned>(std::rand()) % 100u;
+    for (auto& a : m_platformsArr) {
+        if (a->canShow(static_cast<int>(r))) {
+            a->show();
+            cocos2d::log("now show:%s", a->platformName.c_str());
+            return;
+        }
+    }
+    cocos2d::log("并没有初始化任何平台");
+}
+
+int HelloWorldManage::storedScore() const
+{
+    return PlatformDefaults::getInstance()->getInteger(kScoreKey, 0);
+}
+
+void HelloWorldManage::storeScore(long long points)
+{
+    if (points > INT_MAX) points = INT_MAX;
+    if (points < INT_MIN) points = INT_MIN;
+    PlatformDefaults::getInstance()->setInteger(kScoreKey, static_cast<int>(points));
+}
+
+int HelloWorldManage::queryScore()
+{
+    if (m_reviewFalg) return 0;
+    for (auto& a : m_platformsArr) a->queryScore();
+    return storedScore();
+}
+
+void HelloWorldManage::addScore(int points) { storeScore(static_cast<long long>(storedScore()) + points); }
+
+void HelloWorldManage::expenseScore(int points)
+{
+    storeScore(static_cast<long long>(storedScore()) - points);
+}
+
+void HelloWorldManage::reWork()
+{
+    if (!m_isDidFinishLoadConfig && m_reviewFalg) {
+        m_reviewFalg = false;
+        work();
+    }
+}
+
+void HelloWorldManage::applicationDidBecomeActive()
+{
+    if (m_reviewFalg) return;
+    for (auto& a : m_platformsArr) a->applicationDidBecomeActive();
+}
+
+void HelloWorldManage::applicationDidEnterBackground()
+{
+    if (m_reviewFalg) return;
+    for (auto& a : m_platformsArr) a->applicationDidEnterBackground();
+}
+
+void HelloWorldManage::applicationWillEnterForeground()
+{
+    if (m_reviewFalg) return;
+    for (auto& a : m_platformsArr) a->applicationWillEnterForeground();
+}
+
+void HelloWorldManage::applicationWillResignActive()
+{
+    if (m_reviewFalg) return;
+    for (auto& a : m_platformsArr) a->applicationWillResignActive();
+}

@@ -1,0 +1,222 @@
+#include <climits>
+
+#include "Bridge.h"
+#include "GameConfig.h"
+#include "OfferWallService.h"
+#include "PlatformDefaults.h"
+#include "ShellTestSupport.h"
+#include "offerwall/AnAdpter.h"
+#include "offerwall/HelloWorldManage.h"
+
+namespace {
+
+int g_window, g_controller;
+
+class OfferWallTest : public ShellTest {
+protected:
+    HelloWorldManage* makeManager(bool review = false)
+    {
+        return HelloWorldManage::defaultManage(review, &g_window, &g_controller);
+    }
+    int stored() { return PlatformDefaults::getInstance()->getInteger("HWSCORERECODE", 0); }
+    int coins() { return GameConfig::getInstance()->getLeftCoins(); }
+    OfferWallService* service() { return OfferWallService::getInstance(); }
+};
+
+struct Range {
+    std::string name;
+    int min, max;
+};
+
+std::vector<Range> ranges(HelloWorldManage* m)
+{
+    std::vector<Range> out;
+    for (auto& a : m->platformsArr()) out.push_back({a->platformName, a->randomMin, a->randomMax});
+    return out;
+}
+
+bool operator==(const Range& a, const Range& b)
+{
+    return a.name == b.name && a.min == b.min && a.max == b.max;
+}
+
+std::ostream& operator<<(std::ostream& os, const Range& r)
+{
+    return os << r.name << "[" << r.min << "," << r.max << ")";
+}
+
+std::string quoted(const std::string& text)
+{
+    std::string out = "\"";
+    for (char ch : text) {
+        if (ch == '"' || ch == '\\') out += '\\';
+        out += ch;
+    }
+    return out + "\"";
+}
+
+const char* kGoodFile = R"({"platforms":[{"platformName":"An","showProbability":100,"AppID":"filekey"}]})";
+
+TEST_F(OfferWallTest, ConfigurationGivesAdaptersAndRanges)
+{
+    struct Case {
+        const char* what;
+        std::string wallConfig;  // online parameter ("" none)
+        bool file;               // a valid HWdefaultConfig.txt exists
+        std::vector<Range> expected;
+        int randomCount;
+        std::string firstKey;
+    } cases[] = {
+        {"unknown class skipped",
+         R"({"platforms":[{"platformName":"An","showProbability":60,"AppID":"k"},{"platformName":"Xy","showProbability":40}]})",
+         false, {{"An", 0, 60}}, 60, "k"},
+        {"ranges follow each other",
+         R"({"platforms":[{"platformName":"An","showProbability":20,"AppID":"a"},{"platformName":"An","showProbability":"30","AppID":"b"},{"platformName":"An","showProbability":50,"AppID":"c"}]})",
+         false, {{"An", 0, 20}, {"An", 20, 50}, {"An", 50, 100}}, 100, "a"},
+        {"empty parameter uses the file", "", true, {{"An", 0, 100}}, 100, "filekey"},
+        {"broken parameter uses the file", "{\"platforms\":[", true, {{"An", 0, 100}}, 100, "filekey"},
+        {"nothing anywhere", "", false, {}, 0, ""},
+        {"empty key skipped",
+         R"({"platforms":[{"platformName":"An","showProbability":50,"AppID":""},{"platformName":"An","showProbability":10,"AppID":"z"}]})",
+         false, {{"An", 0, 10}}, 10, "z"},
+        {"probability out of range counts 0",
+         R"({"platforms":[{"platformName":"An","showProbability":150,"AppID":"k"}]})", false, {{"An", 0, 0}}, 0,
+         "k"},
+        {"not an object", "[1,2]", false, {}, 0, ""},
+        {"entries that are not objects", R"({"platforms":[3,"An",{"platformName":"An","AppID":"q"}]})", false,
+         {{"An", 0, 0}}, 0, "q"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HelloWorldManage::destroyInstance();
+        service()->reset();
+        std::string res = _dir + "/res-" + std::to_string(&c - cases);
+        useResourceDir(res);
+        if (c.file) writeFile(res + "/HWdefaultConfig.txt", kGoodFile);
+        loadOnlineParams(c.wallConfig.empty() ? "{}" : "{\"wallConfig\":" + quoted(c.wallConfig) + "}");
+        HelloWorldManage* m = makeManager();
+        EXPECT_EQ(ranges(m), c.expected);
+        EXPECT_EQ(m->randomCount(), c.randomCount);
+        if (!c.firstKey.empty()) {
+            m->show("An");
+            ASSERT_FALSE(service()->openedKeys().empty());
+            EXPECT_EQ(service()->openedKeys().back(), c.firstKey);
+        }
+    }
+}
+
+TEST_F(OfferWallTest, ReviewManagerDoesNothing)
+{
+    writeFile(_dir + "/no-resources/HWdefaultConfig.txt", kGoodFile);
+    PlatformDefaults::getInstance()->setInteger("HWSCORERECODE", 9);
+    HelloWorldManage* m = makeManager(true);
+    EXPECT_TRUE(m->platformsArr().empty());
+    EXPECT_FALSE(m->isDidFinishLoadConfig());
+    m->show("An");
+    EXPECT_TRUE(service()->openedKeys().empty());
+    EXPECT_EQ(m->queryScore(), 0);
+}
+
+TEST_F(OfferWallTest, OpenCodesReachTheWall)
+{
+    writeFile(_dir + "/no-resources/HWdefaultConfig.txt", kGoodFile);
+    struct Case {
+        void (*open)();
+        bool opens;
+    } cases[] = {{nativeOpenOfferWall2000, true}, {nativeOpenOfferWall2001, true}, {nativeOpenOfferWall2002, true},
+                 {nativeOpenOfferWall2003, false}, {nativeOpenOfferWall2004, true}};
+    for (const Case& c : cases) {
+        size_t before = service()->openedKeys().size();
+        c.open();
+        EXPECT_EQ(service()->openedKeys().size() - before, c.opens ? 1u : 0u);
+        service()->closeWall();
+    }
+    EXPECT_EQ(service()->openedKeys().front(), "filekey");
+}
+
+TEST_F(OfferWallTest, OpeningBeforeInitialisingMakesTheManager)
+{
+    writeFile(_dir + "/no-resources/HWdefaultConfig.txt", kGoodFile);
+    EXPECT_EQ(HelloWorldManage::defaultManage(), nullptr);
+    nativeOpenOfferWall2000();
+    ASSERT_NE(HelloWorldManage::defaultManage(), nullptr);
+    EXPECT_EQ(overlayCount("offerwall"), 1);
+    EXPECT_TRUE(event("offerwall-close"));
+    EXPECT_EQ(overlayCount("offerwall"), 0);
+}
+
+TEST_F(OfferWallTest, EarnedPointsBecomeCoinsExactlyOnce)
+{
+    writeFile(_dir + "/no-resources/HWdefaultConfig.txt", kGoodFile);
+    EXPECT_EQ(nativeSyncOfferWallPoints(), 0);  // no manager yet: nothing
+    nativeInitOfferWall();
+    int start = coins();
+
+    EXPECT_TRUE(event("offerwall-points", {"35"}));
+    EXPECT_EQ(nativeSyncOfferWallPoints(), 0);  // asks the service; nothing stored yet
+    runFor(0.1f);
+    EXPECT_EQ(stored(), 35);
+    EXPECT_EQ(service()->balance(), 0);
+    EXPECT_EQ(coins(), start);
+
+    EXPECT_EQ(nativeSyncOfferWallPoints(), 0);
+    EXPECT_EQ(coins(), start + 35);
+    EXPECT_EQ(stored(), 0);
+    runFor(0.1f);
+    EXPECT_EQ(nativeSyncOfferWallPoints(), 0);
+    runFor(0.1f);
+    EXPECT_EQ(coins(), start + 35);
+    EXPECT_EQ(stored(), 0);
+}
+
+TEST_F(OfferWallTest, OverlappingChecksLoseNoPoints)
+{
+    writeFile(_dir + "/no-resources/HWdefaultConfig.txt", kGoodFile);
+    nativeInitOfferWall();
+    int start = coins();
+    event("offerwall-points", {"35"});
+    nativeSyncOfferWallPoints();
+    runFor(1.0f / 60);  // the refresh answered; 35 are being consumed
+    event("offerwall-points", {"10"});
+    nativeSyncOfferWallPoints();  // must not start a second round over the first
+    runFor(0.1f);
+    nativeSyncOfferWallPoints();
+    runFor(0.1f);
+    nativeSyncOfferWallPoints();
+    runFor(0.1f);
+    nativeSyncOfferWallPoints();
+    EXPECT_EQ(coins(), start + 45);
+    EXPECT_EQ(stored(), 0);
+    EXPECT_EQ(service()->balance(), 0);
+}
+
+TEST_F(OfferWallTest, FailedServiceCallsKeepThePointsAtTheService)
+{
+    writeFile(_dir + "/no-resources/HWdefaultConfig.txt", kGoodFile);
+    nativeInitOfferWall();
+    int start = coins();
+    event("offerwall-points", {"12"});
+    for (const char* what : {"refresh", "consume"}) {
+        event("offerwall-fail", {what});
+        nativeSyncOfferWallPoints();
+        runFor(0.1f);
+        EXPECT_EQ(stored(), 0) << what;
+        EXPECT_EQ(service()->balance(), 12) << what;
+    }
+    nativeSyncOfferWallPoints();
+    runFor(0.1f);
+    nativeSyncOfferWallPoints();
+    EXPECT_EQ(coins(), start + 12);
+}
+
+TEST_F(OfferWallTest, StoreSaturatesInsteadOfWrapping)
+{
+    HelloWorldManage* m = makeManager();
+    PlatformDefaults::getInstance()->setInteger("HWSCORERECODE", INT_MAX - 1);
+    m->addScore(5);
+    EXPECT_EQ(stored(), INT_MAX);
+    PlatformDefaults::getInstance()->reload();
+    EXPECT_EQ(stored(), INT_MAX);  // written through
+}
+
+}  // namespace
