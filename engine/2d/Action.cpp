@@ -2,6 +2,9 @@
 
 namespace cocos2d {
 
+// Out of line so that code taking its address (a test's EXPECT_EQ) links.
+const int Action::INVALID_TAG;
+
 bool Action::isDone() const
 {
     return true;
