@@ -88,6 +88,10 @@ void collect(Node* node, int depth, bool ancestorsVisible, std::vector<NodeInfo>
     Vec2 world = node->convertToWorldSpace(anchor);
     info.worldX = world.x;
     info.worldY = world.y;
+    Vec2 center = node->convertToWorldSpace(
+        Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2));
+    info.centerX = center.x;
+    info.centerY = center.y;
     info.width = node->getContentSize().width;
     info.height = node->getContentSize().height;
     info.scaleX = node->getScaleX();

@@ -33,6 +33,7 @@ struct NodeInfo {
     int depth = 0;          // 0 for the running scene
     int tag = -1;
     float worldX = 0, worldY = 0;  // the anchor point in design coordinates
+    float centerX = 0, centerY = 0; // the centre of the content, where a tap lands on it
     float width = 0, height = 0;   // content size, unscaled
     float scaleX = 1, scaleY = 1;
     float rotation = 0;
