@@ -6,6 +6,14 @@
 
 #include "base/ccLog.h"
 
+// fontconfig 2.14 loses a few bytes while parsing its configuration at
+// start-up; keep LeakSanitizer runs about our own leaks. Only read by the
+// sanitizer runtime, harmless otherwise.
+extern "C" __attribute__((used, visibility("default"))) const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 namespace cocos2d {
 
 namespace {

@@ -57,11 +57,13 @@ SDL_Texture* SDLRenderer::textureFor(Texture2D* texture)
         }
     }
     SDL_Texture* made = SDL_CreateTextureFromSurface(_renderer, backend->surface);
-    if (!made) {
-        log("cannot upload picture \"%s\": %s", texture->getPath().c_str(), SDL_GetError());
-        return nullptr;
+    if (made) {
+        SDL_SetTextureScaleMode(made, _smoothScaling ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    } else {
+        // Remembered as missing so the line is not repeated every frame.
+        log("cannot upload picture \"%s\" (%d x %d): %s", texture->getPath().c_str(),
+            backend->surface->w, backend->surface->h, SDL_GetError());
     }
-    SDL_SetTextureScaleMode(made, _smoothScaling ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     backend->copies.push_back({_id, made});
     return made;
 }

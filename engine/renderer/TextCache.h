@@ -31,7 +31,7 @@ private:
     };
     std::list<Entry> _entries;  // most recent first
     std::unordered_map<std::string, std::list<Entry>::iterator> _index;
-    size_t _capacity = 4096;
+    size_t _capacity = 1024;
 };
 
 }  // namespace cocos2d

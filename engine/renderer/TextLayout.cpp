@@ -271,8 +271,10 @@ Texture2D* TextLayout::getTexture()
 
 Texture2D* TextLayout::render()
 {
-    const int width = int(std::ceil(_contentSize.width));
-    const int height = int(std::ceil(_contentSize.height));
+    // Beyond any screen; a runaway text is cut rather than allocating gigabytes.
+    constexpr int kMaxSide = 8192;
+    const int width = std::min(kMaxSide, int(std::ceil(_contentSize.width)));
+    const int height = std::min(kMaxSide, int(std::ceil(_contentSize.height)));
     if (!_hasInk || width <= 0 || height <= 0) {
         return nullptr;
     }

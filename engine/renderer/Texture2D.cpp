@@ -15,7 +15,7 @@ Texture2D::Backend::~Backend()
 {
     // Copies of renderers already gone were freed with their renderer.
     for (const Copy& copy : copies) {
-        if (SDLRenderer::isAlive(copy.rendererId)) {
+        if (copy.texture && SDLRenderer::isAlive(copy.rendererId)) {
             SDL_DestroyTexture(copy.texture);
         }
     }
