@@ -370,4 +370,43 @@ TEST_F(TouchFixture, SpriteItemsShowThePressedImageUnlessItIsTheNormalOne)
     EXPECT_TRUE(log.empty());
 }
 
+TEST_F(TouchFixture, TouchHandlerMayRemoveItsOwnLayer)
+{
+    using C = Counted<Layer>;
+    Scene* scene = runNewScene();
+    const int before = C::alive();
+    Layer* layer = C::create();
+    scene->addChild(layer);
+    layer->addChild(C::create());
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [](Touch*, Event*) { return true; };
+    listener->onTouchEnded = [layer](Touch*, Event*) {
+        layer->removeAllChildren();
+        layer->removeFromParent();
+    };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, layer);
+    ct::stepFrames(1);
+    tap(Vec2(10, 10));
+    EXPECT_EQ(C::alive(), before);
+    EXPECT_EQ(Director::getInstance()->getEventDispatcher()->getListenerCount(), 0u);
+}
+
+TEST_F(TouchFixture, FixedPrioritiesAroundTheSceneGraph)
+{
+    Scene* scene = runNewScene();
+    listen(scene, "graph", false, false);
+    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+    for (int priority : {5, -2, -7}) {
+        auto* listener = EventListenerTouchOneByOne::create();
+        std::string name = "fixed" + std::to_string(priority);
+        listener->onTouchBegan = [this, name](Touch*, Event*) {
+            log.push_back(name);
+            return false;
+        };
+        dispatcher->addEventListenerWithFixedPriority(listener, priority);
+    }
+    tap(Vec2(1, 1));
+    EXPECT_EQ(log, std::vector<std::string>({"fixed-7", "fixed-2", "graph began", "fixed5"}));
+}
+
 }  // namespace
