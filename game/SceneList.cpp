@@ -4,11 +4,17 @@
 
 #include "screens/LoadingScene.h"
 #include "screens/MenuScene.h"
+#include "levels/G10.h"
+#include "screens/GameOver.h"
+#include "screens/WinScene.h"
 
 const std::vector<SceneRegistry::Entry>& SceneRegistry::listedScenes() {
     static const std::vector<Entry> scenes = {
         {"LoadingScene", &LoadingScene::createScene},
         {"MenuScene", &MenuScene::create},
+        {"G10", &G10::createScene},
+        {"GameOver", [] { return GameOver::createScene(10); }},
+        {"WinScene", &WinScene::createScene},
     };
     return scenes;
 }
