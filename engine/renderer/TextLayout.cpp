@@ -25,7 +25,6 @@ bool breaksAnywhere(char32_t c)
     return c >= 0x1100;
 }
 
-// Glyph lookups want 16-bit code points before SDL_ttf 2.0.18; ours takes 32.
 bool fontHasGlyph(TTF_Font* font, char32_t c)
 {
     return TTF_GlyphIsProvided32(font, Uint32(c)) != 0;
