@@ -62,10 +62,13 @@ void MenuItemLabel::setLabel(Node* label)
         return;
     }
     if (label) {
+        // Held while it moves: its old parent may own the only reference.
+        label->retain();
         if (label->getParent()) {
             label->removeFromParentAndCleanup(false);
         }
         addChild(label);
+        label->release();
         label->setAnchorPoint(Vec2(0, 0));
         label->setPosition(Vec2(0, 0));
         setContentSize(label->getContentSize());

@@ -80,12 +80,15 @@ void MenuItemSprite::replaceImage(Node*& slot, Node* image, int tag)
         return;
     }
     if (image) {
+        // Held while it moves: its old parent may own the only reference.
+        image->retain();
         if (image->getParent() && image->getParent() != this) {
             image->removeFromParentAndCleanup(false);
         }
         if (!image->getParent()) {
             addChild(image, 0, tag);
         }
+        image->release();
         image->setAnchorPoint(Vec2(0, 0));
         image->setPosition(Vec2(0, 0));
     }
