@@ -56,7 +56,7 @@ void TransitionFadeTR::drawScenes(Renderer* renderer, const DrawContext& parent,
             if (s <= 0.0f) {
                 continue;
             }
-            // The old scene's piece under this tile, shrunk about its centre.
+            // The old scene's square under this tile, shrunk about its centre.
             const float cx = (x + 0.5f) * tileW;
             const float cy = (y + 0.5f) * tileH;
             const Rect clip(cx - tileW * s / 2, cy - tileH * s / 2, tileW * s, tileH * s);

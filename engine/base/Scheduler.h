@@ -32,7 +32,7 @@ static const unsigned int kRepeatForever = CC_REPEAT_FOREVER;
 //   only changes its interval (the pending run keeps its time);
 // - targets are not retained: a node unschedules itself on cleanup and
 //   destruction.
-// Work scheduled or resumed from inside a step takes part from the next step.
+// Timers and updates scheduled from inside a step take part from the next step.
 class Scheduler : public Ref {
 public:
     // Per-frame updates of lower priority run first; the action manager runs
