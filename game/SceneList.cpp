@@ -4,6 +4,7 @@
 
 #include "screens/LoadingScene.h"
 #include "screens/MenuScene.h"
+#include "screens/SetScene.h"
 #include "levels/G10.h"
 #include "screens/GameOver.h"
 #include "screens/WinScene.h"
@@ -12,6 +13,7 @@ const std::vector<SceneRegistry::Entry>& SceneRegistry::listedScenes() {
     static const std::vector<Entry> scenes = {
         {"LoadingScene", &LoadingScene::createScene},
         {"MenuScene", &MenuScene::create},
+        {"SetScene", &SetScene::create},
         {"G10", &G10::createScene},
         {"GameOver", [] { return GameOver::createScene(10); }},
         {"WinScene", &WinScene::createScene},
