@@ -54,6 +54,7 @@ void Director::resetForTesting()
 {
     Director* d = getInstance();
     d->endRunningScene();
+    d->setNotificationNode(nullptr);
     d->_scheduler->unscheduleAll();
     d->_scheduler->setTimeScale(1.0f);
     d->_actionManager->removeAllActions();
@@ -280,6 +281,26 @@ void Director::drawScene(Renderer* renderer)
     if (_runningScene) {
         _runningScene->visit(renderer, DrawContext());
     }
+    if (_notificationNode) {
+        _notificationNode->visit(renderer, DrawContext());
+    }
+}
+
+void Director::setNotificationNode(Node* node)
+{
+    if (node == _notificationNode) {
+        return;
+    }
+    if (_notificationNode) {
+        _notificationNode->onExit();
+        _notificationNode->cleanup();
+        _notificationNode->release();
+    }
+    _notificationNode = node;
+    if (_notificationNode) {
+        _notificationNode->retain();
+        _notificationNode->onEnter();
+    }
 }
 
 void Director::end()
@@ -290,6 +311,7 @@ void Director::end()
 void Director::purgeDirector()
 {
     endRunningScene();
+    setNotificationNode(nullptr);
     _scheduler->unscheduleAll();
     _actionManager->removeAllActions();
     _eventDispatcher->removeAllEventListeners();

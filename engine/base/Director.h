@@ -82,6 +82,12 @@ public:
     ActionManager* getActionManager() const { return _actionManager; }
     EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
 
+    // A node drawn over the running scene that survives scene changes (the
+    // platform's overlays live under it). It runs from when it is set and is
+    // asked for touches before the scene.
+    void setNotificationNode(Node* node);
+    Node* getNotificationNode() const { return _notificationNode; }
+
     float getDeltaTime() const { return _deltaTime; }
     unsigned int getTotalFrames() const { return _totalFrames; }
     // True while a scene transition is on stage (touches are off then).
@@ -102,6 +108,7 @@ private:
 
     Scene* _runningScene = nullptr;
     Scene* _nextScene = nullptr;
+    Node* _notificationNode = nullptr;
 
     double _animationInterval = 1.0 / 60;
     bool _displayStats = false;

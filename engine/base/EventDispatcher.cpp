@@ -223,6 +223,10 @@ void EventDispatcher::collectOrdered(std::vector<EventListener*>& out)
         if (Scene* scene = Director::getInstance()->getRunningScene()) {
             visitForOrder(scene, order);
         }
+        // Drawn over the scene, so asked first.
+        if (Node* overlay = Director::getInstance()->getNotificationNode()) {
+            visitForOrder(overlay, order);
+        }
         // Nodes off stage get no touches (their listeners are paused anyway).
         graph.erase(std::remove_if(graph.begin(), graph.end(),
                                    [this](EventListener* l) { return _nodeRank[l->getAssociatedNode()] < 0; }),

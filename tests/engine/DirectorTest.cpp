@@ -286,3 +286,37 @@ TEST_F(DirectorFixture, SceneDumpListsNodesDepthFirst)
 }
 
 }  // namespace
+
+TEST_F(EngineFixture, NotificationNodeOutlivesSceneChangesAndTakesTouchesFirst)
+{
+    auto* overlay = Node::create();
+    Director::getInstance()->setNotificationNode(overlay);
+    Director::getInstance()->runWithScene(Scene::create());
+    Director::getInstance()->stepFrame(1.0f / 60);
+
+    auto* second = Scene::create();
+    int overlayTouches = 0;
+    int sceneTouches = 0;
+    auto* sceneListener = EventListenerTouchOneByOne::create();
+    sceneListener->onTouchBegan = [&](Touch*, Event*) { ++sceneTouches; return true; };
+    auto* dispatcher = Director::getInstance()->getEventDispatcher();
+    dispatcher->addEventListenerWithSceneGraphPriority(sceneListener, second);
+    auto* overlayListener = EventListenerTouchOneByOne::create();
+    overlayListener->setSwallowTouches(true);
+    overlayListener->onTouchBegan = [&](Touch*, Event*) { ++overlayTouches; return true; };
+    dispatcher->addEventListenerWithSceneGraphPriority(overlayListener, overlay);
+    Director::getInstance()->replaceScene(second);
+    Director::getInstance()->stepFrame(1.0f / 60);
+    EXPECT_EQ(Director::getInstance()->getNotificationNode(), overlay);
+    EXPECT_TRUE(overlay->isRunning());
+
+    dispatcher->dispatchTouchEvent(EventTouch::EventCode::BEGAN, Vec2(10, 10));
+    dispatcher->dispatchTouchEvent(EventTouch::EventCode::ENDED, Vec2(10, 10));
+    EXPECT_EQ(overlayTouches, 1);
+    EXPECT_EQ(sceneTouches, 0);
+
+    overlayListener->setEnabled(false);
+    dispatcher->dispatchTouchEvent(EventTouch::EventCode::BEGAN, Vec2(10, 10));
+    dispatcher->dispatchTouchEvent(EventTouch::EventCode::ENDED, Vec2(10, 10));
+    EXPECT_EQ(sceneTouches, 1);
+}
