@@ -3,7 +3,43 @@
 #include <cstdio>
 
 #include "cocos2d.h"
+#include "levels/G01.h"
+#include "levels/G05.h"
+#include "levels/G06.h"
+#include "levels/G07.h"
+#include "levels/G08.h"
 #include "levels/G10.h"
+#include "levels/G11.h"
+#include "levels/G12.h"
+#include "levels/G13.h"
+#include "levels/G14.h"
+#include "levels/G15.h"
+#include "levels/G18.h"
+#include "levels/G18_01.h"
+#include "levels/G18_02.h"
+#include "levels/G20.h"
+#include "levels/G21.h"
+#include "levels/G22.h"
+#include "levels/G23.h"
+#include "levels/G24.h"
+#include "levels/G27.h"
+#include "levels/G28.h"
+#include "levels/G29.h"
+#include "levels/G30.h"
+#include "levels/G31.h"
+#include "levels/G32.h"
+#include "levels/G36.h"
+#include "levels/G37.h"
+#include "levels/G38.h"
+#include "levels/G39.h"
+#include "levels/G40.h"
+#include "levels/G44.h"
+#include "levels/G45.h"
+#include "levels/G46.h"
+#include "levels/G47.h"
+#include "levels/G48.h"
+#include "levels/G49.h"
+#include "levels/G50.h"
 #include "screens/WinScene.h"
 
 using cocos2d::log;
@@ -11,59 +47,59 @@ using cocos2d::log;
 // When a level class lands, its row gets its factory (and SceneList.cpp a line).
 const std::vector<PlayOrder::Entry>& PlayOrder::entries() {
     static const std::vector<Entry> order = {
-        {1, "G01", 1, "G02", nullptr},
+        {1, "G01", 1, "G02", &G01::createScene},
         {2, "G02", 2, "G12", nullptr},
-        {3, "G12", 12, "G22", nullptr},
-        {4, "G22", 22, "G20", nullptr},
-        {5, "G20", 20, "G06", nullptr},
-        {6, "G06", 6, "G29", nullptr},
-        {7, "G29", 29, "G03", nullptr},
+        {3, "G12", 12, "G22", &G12::createScene},
+        {4, "G22", 22, "G20", &G22::createScene},
+        {5, "G20", 20, "G06", &G20::createScene},
+        {6, "G06", 6, "G29", &G06::createScene},
+        {7, "G29", 29, "G03", &G29::createScene},
         {8, "G03", 3, "G47", nullptr},
-        {9, "G47", 47, "G10", nullptr},
+        {9, "G47", 47, "G10", &G47::createScene},
         {10, "G10", 10, "G11", &G10::createScene},
-        {11, "G11", 11, "G08", nullptr},
-        {12, "G08", 8, "G13", nullptr},
-        {13, "G13", 13, "G14", nullptr},
-        {14, "G14", 14, "G15", nullptr},
-        {15, "G15", 15, "G16", nullptr},
+        {11, "G11", 11, "G08", &G11::createScene},
+        {12, "G08", 8, "G13", &G08::createScene},
+        {13, "G13", 13, "G14", &G13::createScene},
+        {14, "G14", 14, "G15", &G14::createScene},
+        {15, "G15", 15, "G16", &G15::createScene},
         {16, "G16", 16, "G30", nullptr},
-        {17, "G30", 30, "G18", nullptr},
-        {18, "G18", 18, "G18_01", nullptr},
-        {18, "G18_01", 18, "G18_02", nullptr},
-        {18, "G18_02", 18, "G19", nullptr},
+        {17, "G30", 30, "G18", &G30::createScene},
+        {18, "G18", 18, "G18_01", &G18::createScene},
+        {18, "G18_01", 18, "G18_02", &G18_01::createScene},
+        {18, "G18_02", 18, "G19", &G18_02::createScene},
         {19, "G19", 19, "G05", nullptr},
-        {20, "G05", 5, "G21", nullptr},
-        {21, "G21", 21, "G04", nullptr},
+        {20, "G05", 5, "G21", &G05::createScene},
+        {21, "G21", 21, "G04", &G21::createScene},
         {22, "G04", 4, "G23", nullptr},
-        {23, "G23", 23, "G24", nullptr},
-        {24, "G24", 24, "G25", nullptr},
+        {23, "G23", 23, "G24", &G23::createScene},
+        {24, "G24", 24, "G25", &G24::createScene},
         {25, "G25", 25, "G25_1", nullptr},
         {25, "G25_1", 0, "G26", nullptr},
         {26, "G26", 26, "G27", nullptr},
-        {27, "G27", 27, "G28", nullptr},
-        {28, "G28", 28, "G07", nullptr},
-        {29, "G07", 7, "G17", nullptr},
+        {27, "G27", 27, "G28", &G27::createScene},
+        {28, "G28", 28, "G07", &G28::createScene},
+        {29, "G07", 7, "G17", &G07::createScene},
         {30, "G17", 17, "G31", nullptr},
-        {31, "G31", 31, "G32", nullptr},
-        {32, "G32", 32, "G33", nullptr},
+        {31, "G31", 31, "G32", &G31::createScene},
+        {32, "G32", 32, "G33", &G32::createScene},
         {33, "G33", 33, "G34", nullptr},
         {34, "G34", 34, "G35", nullptr},
         {35, "G35", 35, "G36", nullptr},
-        {36, "G36", 36, "G37", nullptr},
-        {37, "G37", 37, "G38", nullptr},
-        {38, "G38", 38, "G39", nullptr},
-        {39, "G39", 39, "G40", nullptr},
-        {40, "G40", 40, "G41", nullptr},
+        {36, "G36", 36, "G37", &G36::createScene},
+        {37, "G37", 37, "G38", &G37::createScene},
+        {38, "G38", 38, "G39", &G38::createScene},
+        {39, "G39", 39, "G40", &G39::createScene},
+        {40, "G40", 40, "G41", &G40::createScene},
         {41, "G41", 41, "G42", nullptr},
         {42, "G42", 42, "G43", nullptr},
         {43, "G43", 43, "G44", nullptr},
-        {44, "G44", 44, "G45", nullptr},
-        {45, "G45", 45, "G46", nullptr},
-        {46, "G46", 46, "G09", nullptr},
+        {44, "G44", 44, "G45", &G44::createScene},
+        {45, "G45", 45, "G46", &G45::createScene},
+        {46, "G46", 46, "G09", &G46::createScene},
         {47, "G09", 9, "G48", nullptr},
-        {48, "G48", 48, "G49", nullptr},
-        {49, "G49", 49, "G50", nullptr},
-        {50, "G50", 50, "WinScene", nullptr},
+        {48, "G48", 48, "G49", &G48::createScene},
+        {49, "G49", 49, "G50", &G49::createScene},
+        {50, "G50", 50, "WinScene", &G50::createScene},
     };
     return order;
 }
