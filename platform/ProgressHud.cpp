@@ -31,6 +31,13 @@ void ProgressHud::hide(const void* view, bool)
     if (it->second.empty()) huds().erase(it);
 }
 
+void ProgressHud::reset()
+{
+    for (auto& kv : huds())
+        for (int id : kv.second) standin::OverlayHost::getInstance()->hide(id);
+    huds().clear();
+}
+
 int ProgressHud::count(const void* view)
 {
     auto it = huds().find(view);

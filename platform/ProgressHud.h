@@ -11,4 +11,5 @@ public:
                      const std::string& label);
     static void hide(const void* view, bool animated);
     static int count(const void* view);
+    static void reset();
 };

@@ -145,4 +145,5 @@ void ShareKit::clearPosts()
     s.posts.clear();
     s.pending.clear();
     s.autoResult = -1;
+    s.nextNumber = 1;
 }

@@ -10,7 +10,11 @@
 
 #include "FeedbackForm.h"
 #include "OfferWallService.h"
+#include "MainQueue.h"
 #include "OverlayHost.h"
+#include "Pasteboard.h"
+#include "ProgressHud.h"
+#include "PlatformDefaults.h"
 #include "Reachability.h"
 #include "ShareKit.h"
 #include "StoreSheet.h"
@@ -154,6 +158,14 @@ void installPlatformEvents()
         UrlOpener::setCaptureAppInstalled(a[0] == "installed");
         return true;
     });
+    registerNativeEvent("check-setting", [](const std::vector<std::string>& a, std::string* e) {
+        if (a.size() != 2) return fail(e, "usage: check-setting KEY VALUE");
+        PlatformDefaults* d = PlatformDefaults::getInstance();
+        if (!d->hasKey(a[0])) return a[1] == "none" || fail(e, "native setting " + a[0] + " is not there");
+        std::string seen = std::to_string(d->getInteger(a[0]));
+        if (a[1] == "true" || a[1] == "false") seen = d->getBool(a[0]) ? "true" : "false";
+        return seen == a[1] || fail(e, "native setting " + a[0] + " is " + seen + ", expected " + a[1]);
+    });
     registerNativeEvent("press", [](const std::vector<std::string>& a, std::string* e) {
         if (a.size() != 2) return fail(e, "usage: press KIND LABEL");
         return OverlayHost::getInstance()->press(a[0], a[1]) ||
@@ -258,6 +270,23 @@ std::vector<std::string> nativeEventNames()
     std::vector<std::string> names;
     for (auto& e : registry().events) names.push_back(e.first);
     return names;
+}
+
+void resetStandIns()
+{
+    ShareKit::clearPosts();
+    OfferWallService::getInstance()->reset();
+    FeedbackForm::close();
+    ToastPackage::reset();
+    ProgressHud::reset();
+    StoreSheet::reset();
+    WebView::reset();
+    OverlayHost::getInstance()->clear();
+    resetQueue();
+    Reachability::scriptAnswers({});
+    UrlOpener::clearOpened();
+    UrlOpener::setCaptureAppInstalled(false);
+    Pasteboard::setStrings({});
 }
 
 void setWindowed(bool windowed)

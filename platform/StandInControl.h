@@ -38,6 +38,10 @@ bool handleNativeEvent(const std::string& name, const std::vector<std::string>& 
                        std::string* error);
 std::vector<std::string> nativeEventNames();
 
+// Puts every stand-in back as at launch: no overlays, no pending callbacks,
+// nothing recorded (test fixtures; the network override is left alone).
+void resetStandIns();
+
 // True in a real window: stand-ins draw overlays with buttons and probe the
 // real network. Headless they stay invisible and wait for driver commands.
 void setWindowed(bool windowed);

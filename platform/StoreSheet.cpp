@@ -56,6 +56,13 @@ void StoreSheet::dismiss()
     m_overlay = 0;
 }
 
+void StoreSheet::reset()
+{
+    if (auto s = presented().lock()) s->dismiss();
+    presented().reset();
+    g_failNext = false;
+}
+
 bool StoreSheet::closePresented()
 {
     std::shared_ptr<StoreSheet> s = presented().lock();

@@ -20,6 +20,7 @@ public:
     // Stand-in controls.
     static void failNextLoad();
     static bool closePresented();  // as if the player pressed "完成"
+    static void reset();
 
 private:
     StoreSheet() = default;

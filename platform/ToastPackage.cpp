@@ -90,3 +90,12 @@ std::string ToastPackage::currentMessage()
 }
 
 int ToastPackage::shownCount() { return state().shown; }
+
+void ToastPackage::reset()
+{
+    for (auto& t : state().live) {
+        t->removed = true;
+        hideOverlay(t);
+    }
+    state().live.clear();
+}

@@ -16,4 +16,6 @@ public:
 
     static std::string currentMessage();
     static int shownCount();
+    // Drops every toast without reporting removals (test fixtures).
+    static void reset();
 };

@@ -25,6 +25,12 @@ std::shared_ptr<WebView> WebView::create(const Frame& frame)
 
 std::shared_ptr<WebView> WebView::shownPage() { return shown().lock(); }
 
+void WebView::reset()
+{
+    if (auto p = shown().lock()) p->dismiss();
+    shown().reset();
+}
+
 void WebView::loadRequest(const std::string& url)
 {
     m_url = url;

@@ -36,6 +36,7 @@ public:
 
     // Stand-in controls, on the page on screen.
     static std::shared_ptr<WebView> shownPage();
+    static void reset();
     bool finishOneLoad(bool ok);
     void startSubframeLoad();
     bool pressBack();

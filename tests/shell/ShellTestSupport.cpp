@@ -6,15 +6,10 @@
 
 #include "DeviceInfo.h"
 #include "GameConfig.h"
-#include "MainQueue.h"
 #include "MobClickCpp.h"
-#include "OfferWallService.h"
-#include "OverlayHost.h"
+#include "MainQueue.h"
 #include "PlatformDefaults.h"
 #include "PlatformUtil.h"
-#include "Reachability.h"
-#include "ShareKit.h"
-#include "StoreSheet.h"
 #include "UrlOpener.h"
 #include "cocos2d.h"
 #include "offerwall/HelloWorldManage.h"
@@ -38,15 +33,9 @@ void resetEverything()
 {
     zuzided::shareApplication()->resetForTests();
     HelloWorldManage::destroyInstance();
-    OfferWallService::getInstance()->reset();
-    ShareKit::clearPosts();
-    standin::OverlayHost::getInstance()->clear();
-    standin::resetQueue();
+    standin::resetStandIns();
     standin::setNetworkOverride(1);
-    Reachability::scriptAnswers({});
-    UrlOpener::clearOpened();
     UrlOpener::setLaunchBrowser(false);
-    UrlOpener::setCaptureAppInstalled(false);
     DeviceInfo::setTablet(false);
     DeviceInfo::setSystemVersion("8.0");
     PlatformUtil::destroyInstance();
