@@ -36,7 +36,7 @@ public:
     static Node* create();
     virtual bool init();
 
-    // Class name as shown in scene-graph dumps ("Sprite", "G02", ...).
+    // Class name as shown in scene-graph dumps ("Sprite", "MyLayer", ...).
     virtual std::string getDescription() const;
 
     // --- properties -------------------------------------------------------

@@ -17,7 +17,18 @@ namespace {
 
 FileUtils* s_instance = nullptr;
 
-const char* const kAppDirName = "zivara-quiz";
+// The program's own name names its data directory.
+std::string applicationDirName()
+{
+    char buffer[4096];
+    ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) {
+        return "cocos2d-app";
+    }
+    std::string path(buffer, static_cast<size_t>(n));
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 std::string withTrailingSlash(std::string dir)
 {
@@ -204,7 +215,7 @@ std::string FileUtils::getDefaultWritablePath()
     } else {
         base = homeDirectory() + "/.local/share";
     }
-    return withTrailingSlash(base) + kAppDirName + "/";
+    return withTrailingSlash(base) + applicationDirName() + "/";
 }
 
 std::string FileUtils::getWritablePath() const

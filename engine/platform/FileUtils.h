@@ -38,14 +38,14 @@ public:
     std::vector<std::string> getSearchPaths() const;
 
     // Where the game keeps its state; always ends with '/'. The default is
-    // $XDG_DATA_HOME/zivara-quiz/ or ~/.local/share/zivara-quiz/, created on
+    // $XDG_DATA_HOME/<program name>/ or ~/.local/share/<program name>/, created on
     // first use.
     std::string getWritablePath() const;
     // Creates the directory (and its parents) if needed; false, with a log
     // line, when it cannot be created (the previous path stays in force).
     bool setWritablePath(const std::string& dir);
 
-    // $XDG_DATA_HOME/zivara-quiz/ or ~/.local/share/zivara-quiz/ (not created).
+    // $XDG_DATA_HOME/<program name>/ or ~/.local/share/<program name>/ (not created).
     static std::string getDefaultWritablePath();
 
     // mkdir -p; true when the directory exists afterwards.

@@ -91,7 +91,7 @@ TEST_F(FileUtilsTest, WritablePathIsCreatedAndEndsWithSlash)
     const char* oldXdg = std::getenv("XDG_DATA_HOME");
     std::string savedXdg = oldXdg ? oldXdg : "";
     setenv("XDG_DATA_HOME", (dir / "xdg").c_str(), 1);
-    EXPECT_EQ(FileUtils::getDefaultWritablePath(), (dir / "xdg/zivara-quiz/").string());
+    EXPECT_EQ(FileUtils::getDefaultWritablePath(), (dir / "xdg/engine_tests/").string());
     FileUtils* files = FileUtils::getInstance();
     std::string saved = files->getWritablePath();
     if (oldXdg) {

@@ -29,7 +29,7 @@ bool saveScreenshot(const std::string& path);
 // One node of the running scene, as a test or a dump sees it.
 struct NodeInfo {
     Node* node = nullptr;
-    std::string className;  // demangled, e.g. "Sprite", "G02"
+    std::string className;  // demangled, e.g. "Sprite", "MyLayer"
     int depth = 0;          // 0 for the running scene
     int tag = -1;
     float worldX = 0, worldY = 0;  // the anchor point in design coordinates
