@@ -7,6 +7,13 @@
 
 USING_NS_CC;
 
+namespace {
+
+// The region lookup lives as long as the process.
+IpAndAreaTools* s_areaTools = nullptr;
+
+}  // namespace
+
 AppDelegate::AppDelegate() = default;
 
 AppDelegate::~AppDelegate() = default;
@@ -30,9 +37,9 @@ bool AppDelegate::applicationDidFinishLaunching()
 
     writeFirstRunDefaults();
 
-    // Lives as long as the process; a stored decision answers inside this call.
-    IpAndAreaTools* areaTools = new IpAndAreaTools();
-    areaTools->checkIsInChina(this, callfuncND_selector(AppDelegate::onIpAreaChecked));
+    // A stored decision answers inside this call.
+    s_areaTools = new IpAndAreaTools();
+    s_areaTools->checkIsInChina(this, callfuncND_selector(AppDelegate::onIpAreaChecked));
 
     umeng::MobClickCppDelegate* analyticsTick = new umeng::MobClickCppDelegate();
     director->getScheduler()->schedule(schedule_selector(umeng::MobClickCppDelegate::update), analyticsTick, 0,

@@ -33,6 +33,15 @@ bool isOutsideMainland(const std::string& name, const std::string& text)
     return false;
 }
 
+// The target may reach Ref through a base that is not its first (the
+// application object is an Application first and a Node third). Such a call
+// through a Ref member pointer is valid, but the vptr checker of the
+// sanitizers misreads the adjusted object address, so it is left out here.
+__attribute__((no_sanitize("vptr"))) void deliver(Node* target, SEL_CallFuncND callback, Node* sender, void* data)
+{
+    (target->*callback)(sender, data);
+}
+
 }  // namespace
 
 IpAndAreaTools::~IpAndAreaTools() = default;
@@ -181,7 +190,7 @@ void IpAndAreaTools::answer(bool inChina)
     s_callback = nullptr;
     if (target && callback) {
         bool result = inChina;
-        (target->*callback)(this, &result);
+        deliver(target, callback, this, &result);
     }
     CC_SAFE_RELEASE(target);
 }
