@@ -1,5 +1,6 @@
 #include "Base.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -311,7 +312,7 @@ std::vector<std::string> Base::splitCharacters(const std::string& text) {
 }
 
 std::vector<Base::Placement> Base::planWrappedLayout(const std::vector<Size>& sizes, float spacing, float lineGap,
-                                                      float lineWidth) {
+                                                      float lineWidth, float minLineHeight) {
     std::vector<Placement> plan(sizes.size(), Placement{-1, Vec2::ZERO});
     if (sizes.size() < 2) return plan;
     float running = sizes[0].width;
@@ -323,7 +324,12 @@ std::vector<Base::Placement> Base::planWrappedLayout(const std::vector<Size>& si
             // A new line restarts from the text's first character's width,
             // not this one's, as the game always has.
             running = sizes[0].width;
-            plan[i] = Placement{lineHead, Vec2(0, -0.5f * sizes[lineHead].height - lineGap)};
+            // The next line's centre lies one line box plus the gap below the
+            // head's centre; with a box of exactly the head's height this is
+            // -height/2 - gap from the head's bottom.
+            const float head = sizes[lineHead].height;
+            const float box = std::max(head, minLineHeight);
+            plan[i] = Placement{lineHead, Vec2(0, 0.5f * head - box - lineGap)};
             lineHead = static_cast<int>(i);
         } else {
             plan[i] = Placement{previous, Vec2(sizes[previous].width + spacing, sizes[previous].height * 0.5f)};
@@ -348,7 +354,8 @@ Label* Base::createWrappedLabel(const std::string& text, const std::string& font
         labels.push_back(label);
         sizes.push_back(label->getContentSize());
     }
-    const std::vector<Placement> plan = planWrappedLayout(sizes, spacing, lineGap, lineWidth);
+    const std::vector<Placement> plan =
+        planWrappedLayout(sizes, spacing, lineGap, lineWidth, fontSize * kWrappedLineBox);
     for (size_t i = 1; i < labels.size(); ++i) {
         labels[i]->setAnchorPoint(Vec2(0, 0.5f));
         labels[i]->setPosition(plan[i].position);

@@ -101,6 +101,8 @@ public:
     cocos2d::MenuItem* getHintButton() const { return hintButton; }
     cocos2d::MenuItem* getTipOkItem() const { return tipOkItem; }
     cocos2d::Sprite* getTipFrame() const { return tipFrame; }
+    cocos2d::Sprite* getHintMarker() const { return hintMarker; }
+    cocos2d::Node* getHintLabel() const { return hintLabel; }
     // For a level that builds its explanation dialog itself.
     void setTipDialog(cocos2d::Sprite* frame, cocos2d::MenuItem* okItem);
 
@@ -119,9 +121,15 @@ public:
         int parent;  // index of the character this one hangs on
         cocos2d::Vec2 position;
     };
-    // Where each character after the first goes; element 0 is unused.
+    // Where each character after the first goes; element 0 is unused. Lines
+    // stand one line box plus `lineGap` apart, the box being a line head's
+    // height but at least `minLineHeight`.
     static std::vector<Placement> planWrappedLayout(const std::vector<cocos2d::Size>& sizes, float spacing,
-                                                    float lineGap, float lineWidth);
+                                                    float lineGap, float lineWidth, float minLineHeight = 0);
+    // The game's line gaps (down to -26 at size 36) were set for a font whose
+    // line box is about this many times its size, taller than the one we draw
+    // with; wrapped lines keep that box so that they never run into each other.
+    static constexpr float kWrappedLineBox = 1.75f;
 
     // The portrait of `figure` (the stored "sex") at `points`, or "" when
     // there is none.

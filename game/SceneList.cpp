@@ -47,6 +47,9 @@
 #include "screens/AnswerScene.h"
 #include "screens/EndRegister.h"
 #include "screens/Result.h"
+#include "screens/AnswerScene.h"
+#include "screens/EndRegister.h"
+#include "screens/Result.h"
 
 const std::vector<SceneRegistry::Entry>& SceneRegistry::listedScenes() {
     static const std::vector<Entry> scenes = {
@@ -92,6 +95,9 @@ const std::vector<SceneRegistry::Entry>& SceneRegistry::listedScenes() {
         {"G50", &G50::createScene},
         {"GameOver", [] { return GameOver::createScene(10); }},
         {"WinScene", &WinScene::createScene},
+        {"AnswerScene", &AnswerScene::create},
+        {"Result", &Result::createScene},
+        {"EndRegister", &EndRegister::createScene},
         {"AnswerScene", &AnswerScene::create},
         {"Result", &Result::createScene},
         {"EndRegister", &EndRegister::createScene},

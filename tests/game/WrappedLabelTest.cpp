@@ -73,6 +73,20 @@ TEST(WrappedLabel, ANewLineRestartsFromTheFirstCharactersWidth)
     EXPECT_FLOAT_EQ(plan[4].position.y, -20);
 }
 
+TEST(WrappedLabel, LinesKeepAtLeastTheMinimumLineBox)
+{
+    // Characters 30 high in a box of 60: the second line's centre lies
+    // 60 - 20 below the first's, measured from the head's bottom at 0.
+    const std::vector<Size> sizes(3, Size(48, 30));
+    const std::vector<Base::Placement> plan = Base::planWrappedLayout(sizes, 0, -20, 100, 60);
+    EXPECT_EQ(plan[2].parent, 0);
+    EXPECT_FLOAT_EQ(plan[2].position.y, 15 - 40);
+    // A box smaller than the characters changes nothing.
+    EXPECT_FLOAT_EQ(Base::planWrappedLayout(sizes, 0, -20, 100, 10)[2].position.y, -15 + 20);
+    // Within a line characters stay centred on each other.
+    EXPECT_FLOAT_EQ(plan[1].position.y, 15);
+}
+
 TEST(WrappedLabel, OneCharacterHasNothingToPlace)
 {
     EXPECT_EQ(Base::planWrappedLayout({Size(48, 50)}, 0, -20, 400).size(), 1u);
