@@ -17,6 +17,8 @@ struct OverlayButton {
     // Design coordinates (origin lower left); width 0 lets the view lay the
     // button out with the others.
     float x = 0, y = 0, width = 0, height = 0;
+    // Pictures for the normal and pressed button, when it has its own.
+    std::string normalImage{}, pressedImage{};
 };
 
 struct Overlay {

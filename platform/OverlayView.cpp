@@ -56,6 +56,19 @@ Label* makeLabel(const std::string& text, float size, float width)
 
 MenuItem* makeButton(const OverlayButton& b, float w, float h)
 {
+    std::function<void()> pressed = b.action;
+    if (!b.normalImage.empty()) {
+        MenuItemImage* image = MenuItemImage::create(b.normalImage, b.pressedImage, [pressed](Ref*) {
+            if (pressed) pressed();
+        });
+        Size size = image->getContentSize();
+        if (size.width > 0 && size.height > 0) {
+            image->setScaleX(w / size.width);
+            image->setScaleY(h / size.height);
+            return image;
+        }
+        // A missing picture falls back to a plain button with the label.
+    }
     LayerColor* back = LayerColor::create(Color4B(70, 110, 160, 255), w, h);
     Label* label = makeLabel(b.label, 30, w);
     label->setPosition(Vec2(w / 2, h / 2));

@@ -84,6 +84,8 @@ void WebView::setBackButton(const Frame& rect, const std::string& normalImage,
 {
     m_backRect = rect;
     m_back = std::move(action);
+    m_backNormal = normalImage;
+    m_backPressed = highlightedImage;
     cocos2d::log("webview: back button %s / %s at (%g, %g) %g x %g", normalImage.c_str(),
                  highlightedImage.c_str(), rect.x, rect.y, rect.width, rect.height);
     refresh();
@@ -128,6 +130,8 @@ void WebView::refresh()
         float designHeight = m_frame.height * k;
         standin::OverlayButton b;
         b.label = "返回";
+        b.normalImage = m_backNormal;
+        b.pressedImage = m_backPressed;
         std::weak_ptr<WebView> weak = shared_from_this();
         b.action = [weak] {
             if (auto s = weak.lock()) s->pressBack();

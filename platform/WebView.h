@@ -51,6 +51,7 @@ private:
     Frame m_backRect{0, 0, 0, 0};
     std::string m_url;
     std::function<void()> m_back;
+    std::string m_backNormal, m_backPressed;
     int m_overlay = 0;
     int m_loading = 0;
     int m_nextToken = 1;

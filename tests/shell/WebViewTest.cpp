@@ -4,6 +4,7 @@
 #include "ShellTestSupport.h"
 #include "WebView.h"
 #include "cocos2d.h"
+#include "testing/EngineTesting.h"
 #include "zuzided.h"
 
 namespace {
@@ -85,6 +86,23 @@ TEST_F(WebViewTest, BackBeforeTheLoadEndsStillResumes)
     EXPECT_EQ(overlayCount("hud"), 0);
     runFor(0.5f);
     EXPECT_EQ(overlayCount("hud"), 0);
+    EXPECT_EQ(overlayCount("webview"), 0);
+}
+
+TEST_F(WebViewTest, TappingTheDrawnBackButtonResumes)
+{
+    cocos2d::Director::getInstance()->runWithScene(cocos2d::Scene::create());
+    runFor(1.0f / 60);
+    nativeOpenWebUrl("http://zivara.games.example/");
+    runFor(0.5f);
+    // A phone point is two design units: (5, 523) 40 x 40 from the top left
+    // is (10, 10) 80 x 80 from the bottom left.
+    cocos2d::testing::touchBegan(cocos2d::Vec2(95, 50));  // beside it: nothing
+    cocos2d::testing::touchEnded(cocos2d::Vec2(95, 50));
+    EXPECT_TRUE(paused());
+    cocos2d::testing::touchBegan(cocos2d::Vec2(50, 50));
+    cocos2d::testing::touchEnded(cocos2d::Vec2(50, 50));
+    EXPECT_FALSE(paused());
     EXPECT_EQ(overlayCount("webview"), 0);
 }
 
