@@ -31,6 +31,9 @@
 #include "levels/G47.h"
 #include "screens/GameOver.h"
 #include "screens/WinScene.h"
+#include "screens/AnswerScene.h"
+#include "screens/EndRegister.h"
+#include "screens/Result.h"
 
 const std::vector<SceneRegistry::Entry>& SceneRegistry::listedScenes() {
     static const std::vector<Entry> scenes = {
@@ -63,6 +66,9 @@ const std::vector<SceneRegistry::Entry>& SceneRegistry::listedScenes() {
         {"G47", &G47::createScene},
         {"GameOver", [] { return GameOver::createScene(10); }},
         {"WinScene", &WinScene::createScene},
+        {"AnswerScene", &AnswerScene::create},
+        {"Result", &Result::createScene},
+        {"EndRegister", &EndRegister::createScene},
     };
     return scenes;
 }
