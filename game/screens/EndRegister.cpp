@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "SceneRegistry.h"
 #include "SimpleAudioEngine.h"
+#include "levels/G01.h"
 #include "screens/ChoiceScreen.h"
 
 USING_NS_CC;
@@ -182,11 +182,8 @@ bool EndRegister::onTouchBegan(Touch* touch, Event*)
     removeCutOut();
 
     if (_lineIndex >= _lineCount) {
-        Scene* firstQuestion = SceneRegistry::make("G01");
-        if (firstQuestion) {
+        if (Scene* firstQuestion = G01::createScene()) {
             Director::getInstance()->replaceScene(firstQuestion);
-        } else {
-            log("EndRegister: the first question is not available");
         }
         return true;
     }
