@@ -6,19 +6,26 @@
 #include "screens/MenuScene.h"
 #include "screens/SetScene.h"
 #include "levels/G01.h"
+#include "levels/G05.h"
 #include "levels/G06.h"
+#include "levels/G07.h"
+#include "levels/G08.h"
 #include "levels/G10.h"
 #include "levels/G11.h"
 #include "levels/G12.h"
 #include "levels/G13.h"
 #include "levels/G14.h"
 #include "levels/G15.h"
+#include "levels/G18.h"
+#include "levels/G18_01.h"
+#include "levels/G18_02.h"
 #include "levels/G20.h"
 #include "levels/G21.h"
 #include "levels/G22.h"
 #include "levels/G23.h"
 #include "levels/G24.h"
 #include "levels/G27.h"
+#include "levels/G28.h"
 #include "levels/G29.h"
 #include "levels/G30.h"
 #include "levels/G31.h"
@@ -28,7 +35,13 @@
 #include "levels/G38.h"
 #include "levels/G39.h"
 #include "levels/G40.h"
+#include "levels/G44.h"
+#include "levels/G45.h"
+#include "levels/G46.h"
 #include "levels/G47.h"
+#include "levels/G48.h"
+#include "levels/G49.h"
+#include "levels/G50.h"
 #include "screens/GameOver.h"
 #include "screens/WinScene.h"
 #include "screens/AnswerScene.h"
@@ -41,19 +54,26 @@ const std::vector<SceneRegistry::Entry>& SceneRegistry::listedScenes() {
         {"MenuScene", &MenuScene::create},
         {"SetScene", &SetScene::create},
         {"G01", &G01::createScene},
+        {"G05", &G05::createScene},
         {"G06", &G06::createScene},
+        {"G07", &G07::createScene},
+        {"G08", &G08::createScene},
         {"G10", &G10::createScene},
         {"G11", &G11::createScene},
         {"G12", &G12::createScene},
         {"G13", &G13::createScene},
         {"G14", &G14::createScene},
         {"G15", &G15::createScene},
+        {"G18", &G18::createScene},
+        {"G18_01", &G18_01::createScene},
+        {"G18_02", &G18_02::createScene},
         {"G20", &G20::createScene},
         {"G21", &G21::createScene},
         {"G22", &G22::createScene},
         {"G23", &G23::createScene},
         {"G24", &G24::createScene},
         {"G27", &G27::createScene},
+        {"G28", &G28::createScene},
         {"G29", &G29::createScene},
         {"G30", &G30::createScene},
         {"G31", &G31::createScene},
@@ -63,7 +83,13 @@ const std::vector<SceneRegistry::Entry>& SceneRegistry::listedScenes() {
         {"G38", &G38::createScene},
         {"G39", &G39::createScene},
         {"G40", &G40::createScene},
+        {"G44", &G44::createScene},
+        {"G45", &G45::createScene},
+        {"G46", &G46::createScene},
         {"G47", &G47::createScene},
+        {"G48", &G48::createScene},
+        {"G49", &G49::createScene},
+        {"G50", &G50::createScene},
         {"GameOver", [] { return GameOver::createScene(10); }},
         {"WinScene", &WinScene::createScene},
         {"AnswerScene", &AnswerScene::create},

@@ -17,14 +17,14 @@ void ChoiceLevel::addDialog(Base* level, const ChoiceSpec& spec, const ccMenuCal
 }
 
 void ChoiceLevel::addOptions(Base* level, const ChoiceSpec& spec, const ccMenuCallback& answer, float firstY,
-                             Options& options) {
+                             Options& options, float step, float labelWidth) {
     const float w = level->getVisibleSize().width;
     for (int i = 0; i < 4; ++i) {
         MenuItem* item = MenuItemImage::create("anniu_small_01.png", "anniu_small_02.png", answer);
-        item->setPosition(w / 2, firstY - kOptionStep * i);
+        item->setPosition(w / 2, firstY - step * i);
         item->setTag(i + 1);
-        Label* label = Label::createWithSystemFont(spec.options[i], Base::kFont, spec.optionFontSize, Size::ZERO,
-                                                   TextHAlignment::CENTER);
+        Label* label = Label::createWithSystemFont(spec.options[i], Base::kFont, spec.optionFontSize,
+                                                   Size(labelWidth, 0), TextHAlignment::CENTER);
         label->setColor(Color3B::BLACK);
         const Size size = item->getContentSize();
         label->setPosition(size.width / 2, size.height / 2);

@@ -31,9 +31,10 @@ public:
 
     // The steps of `build`.
     static void addDialog(Base* level, const ChoiceSpec& spec, const cocos2d::ccMenuCallback& answer);
-    // The four buttons, the first at (w/2, firstY), each next one 100 lower.
+    // The four buttons, the first at (w/2, firstY), each next one `step`
+    // lower; `labelWidth`, when not 0, wraps the option texts at that width.
     static void addOptions(Base* level, const ChoiceSpec& spec, const cocos2d::ccMenuCallback& answer, float firstY,
-                           Options& options);
+                           Options& options, float step = kOptionStep, float labelWidth = 0);
     // The hidden hint on the correct button.
     static void addHint(Base* level, const ChoiceSpec& spec, const Options& options);
     static cocos2d::Menu* addMenu(Base* level, const Options& options);

@@ -4,19 +4,26 @@
 
 #include "cocos2d.h"
 #include "levels/G01.h"
+#include "levels/G05.h"
 #include "levels/G06.h"
+#include "levels/G07.h"
+#include "levels/G08.h"
 #include "levels/G10.h"
 #include "levels/G11.h"
 #include "levels/G12.h"
 #include "levels/G13.h"
 #include "levels/G14.h"
 #include "levels/G15.h"
+#include "levels/G18.h"
+#include "levels/G18_01.h"
+#include "levels/G18_02.h"
 #include "levels/G20.h"
 #include "levels/G21.h"
 #include "levels/G22.h"
 #include "levels/G23.h"
 #include "levels/G24.h"
 #include "levels/G27.h"
+#include "levels/G28.h"
 #include "levels/G29.h"
 #include "levels/G30.h"
 #include "levels/G31.h"
@@ -26,7 +33,13 @@
 #include "levels/G38.h"
 #include "levels/G39.h"
 #include "levels/G40.h"
+#include "levels/G44.h"
+#include "levels/G45.h"
+#include "levels/G46.h"
 #include "levels/G47.h"
+#include "levels/G48.h"
+#include "levels/G49.h"
+#include "levels/G50.h"
 #include "screens/WinScene.h"
 
 using cocos2d::log;
@@ -45,17 +58,17 @@ const std::vector<PlayOrder::Entry>& PlayOrder::entries() {
         {9, "G47", 47, "G10", &G47::createScene},
         {10, "G10", 10, "G11", &G10::createScene},
         {11, "G11", 11, "G08", &G11::createScene},
-        {12, "G08", 8, "G13", nullptr},
+        {12, "G08", 8, "G13", &G08::createScene},
         {13, "G13", 13, "G14", &G13::createScene},
         {14, "G14", 14, "G15", &G14::createScene},
         {15, "G15", 15, "G16", &G15::createScene},
         {16, "G16", 16, "G30", nullptr},
         {17, "G30", 30, "G18", &G30::createScene},
-        {18, "G18", 18, "G18_01", nullptr},
-        {18, "G18_01", 18, "G18_02", nullptr},
-        {18, "G18_02", 18, "G19", nullptr},
+        {18, "G18", 18, "G18_01", &G18::createScene},
+        {18, "G18_01", 18, "G18_02", &G18_01::createScene},
+        {18, "G18_02", 18, "G19", &G18_02::createScene},
         {19, "G19", 19, "G05", nullptr},
-        {20, "G05", 5, "G21", nullptr},
+        {20, "G05", 5, "G21", &G05::createScene},
         {21, "G21", 21, "G04", &G21::createScene},
         {22, "G04", 4, "G23", nullptr},
         {23, "G23", 23, "G24", &G23::createScene},
@@ -64,8 +77,8 @@ const std::vector<PlayOrder::Entry>& PlayOrder::entries() {
         {25, "G25_1", 0, "G26", nullptr},
         {26, "G26", 26, "G27", nullptr},
         {27, "G27", 27, "G28", &G27::createScene},
-        {28, "G28", 28, "G07", nullptr},
-        {29, "G07", 7, "G17", nullptr},
+        {28, "G28", 28, "G07", &G28::createScene},
+        {29, "G07", 7, "G17", &G07::createScene},
         {30, "G17", 17, "G31", nullptr},
         {31, "G31", 31, "G32", &G31::createScene},
         {32, "G32", 32, "G33", &G32::createScene},
@@ -80,13 +93,13 @@ const std::vector<PlayOrder::Entry>& PlayOrder::entries() {
         {41, "G41", 41, "G42", nullptr},
         {42, "G42", 42, "G43", nullptr},
         {43, "G43", 43, "G44", nullptr},
-        {44, "G44", 44, "G45", nullptr},
-        {45, "G45", 45, "G46", nullptr},
-        {46, "G46", 46, "G09", nullptr},
+        {44, "G44", 44, "G45", &G44::createScene},
+        {45, "G45", 45, "G46", &G45::createScene},
+        {46, "G46", 46, "G09", &G46::createScene},
         {47, "G09", 9, "G48", nullptr},
-        {48, "G48", 48, "G49", nullptr},
-        {49, "G49", 49, "G50", nullptr},
-        {50, "G50", 50, "WinScene", nullptr},
+        {48, "G48", 48, "G49", &G48::createScene},
+        {49, "G49", 49, "G50", &G49::createScene},
+        {50, "G50", 50, "WinScene", &G50::createScene},
     };
     return order;
 }
