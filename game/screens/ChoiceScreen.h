@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "cocos2d.h"
@@ -30,8 +31,6 @@ public:
     virtual void onChoice(cocos2d::Ref* sender);
     void onBalanceClose(cocos2d::Ref* sender);
     void onGetCoins(cocos2d::Ref* sender);
-
-    int getBlocked() const { return blocked; }
 
 protected:
     struct Option {
@@ -63,7 +62,8 @@ protected:
     // A black label on a button, placed in the button's own coordinates.
     static cocos2d::Label* addButtonLabel(cocos2d::Node* button, const std::string& text, float fontSize,
                                           const cocos2d::Vec2& position, int zOrder = 0);
-    // Six option buttons in a column under the prompt at `prompt`, tags 1 to 6.
+    // Option buttons in a column under the prompt at `prompt`, 115 apart,
+    // tagged from 1 down.
     cocos2d::Vector<cocos2d::MenuItem*> makeOptionColumn(const std::vector<std::string>& labels,
                                                          const cocos2d::Vec2& prompt, bool spriteItems);
     cocos2d::Menu* addOptionMenu(const cocos2d::Vector<cocos2d::MenuItem*>& items, int zOrder);
