@@ -18,8 +18,24 @@ OverlayHost::Entry* OverlayHost::find(int id)
     return nullptr;
 }
 
+namespace {
+void reattachAll()
+{
+    for (void* view : OverlayHost::getInstance()->views()) keepOverlayViewAttached(view);
+}
+}  // namespace
+
+std::vector<void*> OverlayHost::views() const
+{
+    std::vector<void*> out;
+    for (auto& e : m_entries)
+        if (e.view) out.push_back(e.view);
+    return out;
+}
+
 int OverlayHost::show(const Overlay& overlay)
 {
+    scheduleOverlayTick(&reattachAll);
     Entry e{m_nextId++, overlay, nullptr};
     m_entries.push_back(e);
     rebuildView(m_entries.back());

@@ -48,6 +48,9 @@ public:
 
     std::vector<OverlayInfo> infos() const;
 
+    // Engine nodes of the overlays that are drawn.
+    std::vector<void*> views() const;
+
     // Drops every overlay (test fixtures).
     void clear();
 

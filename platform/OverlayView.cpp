@@ -157,6 +157,23 @@ void* buildOverlayView(const Overlay& o)
     return root;
 }
 
+void keepOverlayViewAttached(void* view)
+{
+    Node* node = static_cast<Node*>(view);
+    Node* parent = overlayParent();
+    if (!node || !parent || node->getParent() == parent) return;
+    if (node->getParent()) node->removeFromParentAndCleanup(false);
+    parent->addChild(node, kOverlayZ);
+}
+
+void scheduleOverlayTick(void (*tick)())
+{
+    static int token;
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    if (!scheduler || scheduler->isScheduled("standin-overlays", &token)) return;
+    scheduler->schedule([tick](float) { tick(); }, &token, 0.0f, false, "standin-overlays");
+}
+
 void destroyOverlayView(void* view)
 {
     Node* node = static_cast<Node*>(view);

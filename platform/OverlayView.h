@@ -8,5 +8,9 @@ struct Overlay;
 // Returns nullptr when there is nothing to draw into.
 void* buildOverlayView(const Overlay& overlay);
 void destroyOverlayView(void* view);
+// Moves a view back over the game after the scene it was drawn on went away.
+void keepOverlayViewAttached(void* view);
+// Calls tick every frame (the overlays' own bookkeeping).
+void scheduleOverlayTick(void (*tick)());
 
 }  // namespace standin

@@ -163,4 +163,10 @@ void Reachability::setProbeTarget(const std::string& host, int port)
     state().probePort = port > 0 && port < 65536 ? port : 80;
 }
 
+void Reachability::startProbe(const std::string& host)
+{
+    State& s = state();
+    s.prober.start(s.probeHost.empty() ? host : s.probeHost, s.probePort);
+}
+
 void Reachability::stopProbe() { state().prober.stop(); }

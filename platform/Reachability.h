@@ -28,6 +28,10 @@ public:
     // Where the real probe connects (default: the host asked about, port 80).
     static void setProbeTarget(const std::string& host, int port);
 
+    // Starts the background probe now, so that its first answer is ready by
+    // the time the game first asks (window mode does this at start).
+    static void startProbe(const std::string& host);
+
     // Stops the background probe (process exit, tests).
     static void stopProbe();
 };

@@ -291,8 +291,12 @@ void resetStandIns()
 
 void setWindowed(bool windowed)
 {
-    std::lock_guard<std::mutex> lock(registry().mutex);
-    registry().windowed = windowed;
+    {
+        std::lock_guard<std::mutex> lock(registry().mutex);
+        registry().windowed = windowed;
+    }
+    // The first question comes about a second after launch: probe right away.
+    if (windowed && networkOverride() == -1) Reachability::startProbe("www.qq.com");
 }
 
 bool isWindowed()
