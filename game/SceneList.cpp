@@ -42,6 +42,22 @@
 #include "levels/G48.h"
 #include "levels/G49.h"
 #include "levels/G50.h"
+#include "levels/G02.h"
+#include "levels/G03.h"
+#include "levels/G04.h"
+#include "levels/G16.h"
+#include "levels/G17.h"
+#include "levels/G34.h"
+#include "levels/G41.h"
+#include "levels/G42.h"
+#include "levels/G09.h"
+#include "levels/G19.h"
+#include "levels/G25.h"
+#include "levels/G25_1.h"
+#include "levels/G26.h"
+#include "levels/G33.h"
+#include "levels/G35.h"
+#include "levels/G43.h"
 #include "screens/GameOver.h"
 #include "screens/WinScene.h"
 #include "screens/AnswerScene.h"
@@ -90,6 +106,22 @@ const std::vector<SceneRegistry::Entry>& SceneRegistry::listedScenes() {
         {"G48", &G48::createScene},
         {"G49", &G49::createScene},
         {"G50", &G50::createScene},
+        {"G02", &G02::createScene},
+        {"G03", &G03::createScene},
+        {"G04", &G04::createScene},
+        {"G16", &G16::createScene},
+        {"G17", &G17::createScene},
+        {"G34", &G34::createScene},
+        {"G41", &G41::createScene},
+        {"G42", &G42::createScene},
+        {"G09", &G09::createScene},
+        {"G19", &G19::createScene},
+        {"G25", &G25::createScene},
+        {"G25_1", &G25_1::createScene},
+        {"G26", &G26::createScene},
+        {"G33", &G33::createScene},
+        {"G35", &G35::createScene},
+        {"G43", &G43::createScene},
         {"GameOver", [] { return GameOver::createScene(10); }},
         {"WinScene", &WinScene::createScene},
         {"AnswerScene", &AnswerScene::create},

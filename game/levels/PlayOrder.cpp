@@ -40,6 +40,22 @@
 #include "levels/G48.h"
 #include "levels/G49.h"
 #include "levels/G50.h"
+#include "levels/G02.h"
+#include "levels/G03.h"
+#include "levels/G04.h"
+#include "levels/G16.h"
+#include "levels/G17.h"
+#include "levels/G34.h"
+#include "levels/G41.h"
+#include "levels/G42.h"
+#include "levels/G09.h"
+#include "levels/G19.h"
+#include "levels/G25.h"
+#include "levels/G25_1.h"
+#include "levels/G26.h"
+#include "levels/G33.h"
+#include "levels/G35.h"
+#include "levels/G43.h"
 #include "screens/WinScene.h"
 
 using cocos2d::log;
@@ -48,13 +64,13 @@ using cocos2d::log;
 const std::vector<PlayOrder::Entry>& PlayOrder::entries() {
     static const std::vector<Entry> order = {
         {1, "G01", 1, "G02", &G01::createScene},
-        {2, "G02", 2, "G12", nullptr},
+        {2, "G02", 2, "G12", &G02::createScene},
         {3, "G12", 12, "G22", &G12::createScene},
         {4, "G22", 22, "G20", &G22::createScene},
         {5, "G20", 20, "G06", &G20::createScene},
         {6, "G06", 6, "G29", &G06::createScene},
         {7, "G29", 29, "G03", &G29::createScene},
-        {8, "G03", 3, "G47", nullptr},
+        {8, "G03", 3, "G47", &G03::createScene},
         {9, "G47", 47, "G10", &G47::createScene},
         {10, "G10", 10, "G11", &G10::createScene},
         {11, "G11", 11, "G08", &G11::createScene},
@@ -62,41 +78,41 @@ const std::vector<PlayOrder::Entry>& PlayOrder::entries() {
         {13, "G13", 13, "G14", &G13::createScene},
         {14, "G14", 14, "G15", &G14::createScene},
         {15, "G15", 15, "G16", &G15::createScene},
-        {16, "G16", 16, "G30", nullptr},
+        {16, "G16", 16, "G30", &G16::createScene},
         {17, "G30", 30, "G18", &G30::createScene},
         {18, "G18", 18, "G18_01", &G18::createScene},
         {18, "G18_01", 18, "G18_02", &G18_01::createScene},
         {18, "G18_02", 18, "G19", &G18_02::createScene},
-        {19, "G19", 19, "G05", nullptr},
+        {19, "G19", 19, "G05", &G19::createScene},
         {20, "G05", 5, "G21", &G05::createScene},
         {21, "G21", 21, "G04", &G21::createScene},
-        {22, "G04", 4, "G23", nullptr},
+        {22, "G04", 4, "G23", &G04::createScene},
         {23, "G23", 23, "G24", &G23::createScene},
         {24, "G24", 24, "G25", &G24::createScene},
-        {25, "G25", 25, "G25_1", nullptr},
-        {25, "G25_1", 0, "G26", nullptr},
-        {26, "G26", 26, "G27", nullptr},
+        {25, "G25", 25, "G25_1", &G25::createScene},
+        {25, "G25_1", 0, "G26", &G25_1::createScene},
+        {26, "G26", 26, "G27", &G26::createScene},
         {27, "G27", 27, "G28", &G27::createScene},
         {28, "G28", 28, "G07", &G28::createScene},
         {29, "G07", 7, "G17", &G07::createScene},
-        {30, "G17", 17, "G31", nullptr},
+        {30, "G17", 17, "G31", &G17::createScene},
         {31, "G31", 31, "G32", &G31::createScene},
         {32, "G32", 32, "G33", &G32::createScene},
-        {33, "G33", 33, "G34", nullptr},
-        {34, "G34", 34, "G35", nullptr},
-        {35, "G35", 35, "G36", nullptr},
+        {33, "G33", 33, "G34", &G33::createScene},
+        {34, "G34", 34, "G35", &G34::createScene},
+        {35, "G35", 35, "G36", &G35::createScene},
         {36, "G36", 36, "G37", &G36::createScene},
         {37, "G37", 37, "G38", &G37::createScene},
         {38, "G38", 38, "G39", &G38::createScene},
         {39, "G39", 39, "G40", &G39::createScene},
         {40, "G40", 40, "G41", &G40::createScene},
-        {41, "G41", 41, "G42", nullptr},
-        {42, "G42", 42, "G43", nullptr},
-        {43, "G43", 43, "G44", nullptr},
+        {41, "G41", 41, "G42", &G41::createScene},
+        {42, "G42", 42, "G43", &G42::createScene},
+        {43, "G43", 43, "G44", &G43::createScene},
         {44, "G44", 44, "G45", &G44::createScene},
         {45, "G45", 45, "G46", &G45::createScene},
         {46, "G46", 46, "G09", &G46::createScene},
-        {47, "G09", 9, "G48", nullptr},
+        {47, "G09", 9, "G48", &G09::createScene},
         {48, "G48", 48, "G49", &G48::createScene},
         {49, "G49", 49, "G50", &G49::createScene},
         {50, "G50", 50, "WinScene", &G50::createScene},
