@@ -8,6 +8,7 @@
 #include "GameConfig.h"
 #include "MobClickCpp.h"
 #include "PlatformUtil.h"
+#include "StandInControl.h"
 #include "testing/EngineTesting.h"
 
 USING_NS_CC;
@@ -27,6 +28,7 @@ void GameTest::SetUp()
 {
     PlatformUtil::destroyInstance();
     GameConfig::destroyInstance();
+    standin::resetStandIns();
     cocos2d::testing::resetEngine();
     umeng::MobClickCpp::resetForTesting();
     fakebridge::reset();
@@ -43,6 +45,7 @@ void GameTest::TearDown()
 {
     PlatformUtil::destroyInstance();
     GameConfig::destroyInstance();
+    standin::resetStandIns();
     cocos2d::testing::resetEngine();
     umeng::MobClickCpp::resetForTesting();
     UserDefault::reset();
