@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <mutex>
 #include <netdb.h>
 #include <poll.h>
@@ -26,45 +27,57 @@ public:
 
     void start(const std::string& host, int port)
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_thread.joinable()) return;
-        m_host = host;
-        m_port = port;
-        m_stop = false;
-        m_thread = std::thread([this] { run(); });
+        if (m_shared) return;
+        m_shared = std::make_shared<Shared>();
+        m_shared->host = host;
+        m_shared->port = port;
+        std::shared_ptr<Shared> shared = m_shared;
+        // The thread keeps its own share of the state: a name lookup can take
+        // long, and the program must not wait for it when it quits.
+        std::thread([shared] { run(shared); }).detach();
     }
 
     void stop()
     {
+        if (!m_shared) return;
         {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_stop = true;
+            std::lock_guard<std::mutex> lock(m_shared->mutex);
+            m_shared->stop = true;
         }
-        m_wake.notify_all();
-        if (m_thread.joinable()) m_thread.join();
+        m_shared->wake.notify_all();
+        m_shared.reset();
     }
 
     // -1 until the first probe has answered.
-    int answer() const { return m_answer.load(); }
+    int answer() const { return m_shared ? m_shared->answer.load() : -1; }
 
 private:
-    void run()
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::string host;
+        int port = 80;
+        bool stop = false;
+        std::atomic<int> answer{-1};
+    };
+
+    static void run(std::shared_ptr<Shared> s)
     {
         for (;;) {
             std::string host;
             int port;
             {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                if (m_stop) return;
-                host = m_host;
-                port = m_port;
+                std::lock_guard<std::mutex> lock(s->mutex);
+                if (s->stop) return;
+                host = s->host;
+                port = s->port;
             }
             int up = probeOnce(host, port) ? 1 : 0;
-            if (m_answer.exchange(up) != up)
+            if (s->answer.exchange(up) != up)
                 cocos2d::log("network: %s", up ? "reachable" : "not reachable");
-            std::unique_lock<std::mutex> lock(m_mutex);
-            m_wake.wait_for(lock, std::chrono::seconds(5), [this] { return m_stop; });
-            if (m_stop) return;
+            std::unique_lock<std::mutex> lock(s->mutex);
+            s->wake.wait_for(lock, std::chrono::seconds(5), [&s] { return s->stop; });
+            if (s->stop) return;
         }
     }
 
@@ -97,13 +110,7 @@ private:
         return ok;
     }
 
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::thread m_thread;
-    std::string m_host;
-    int m_port = 80;
-    bool m_stop = false;
-    std::atomic<int> m_answer{-1};
+    std::shared_ptr<Shared> m_shared;
 };
 
 struct State {
