@@ -5,8 +5,9 @@
 
 #include "GameConfig.h"
 #include "PlatformUtil.h"
-#include "SceneRegistry.h"
 #include "SimpleAudioEngine.h"
+#include "levels/G01.h"
+#include "screens/AnswerScene.h"
 #include "screens/MainPageAd.h"
 #include "screens/SetScene.h"
 #include "splitString.h"
@@ -28,19 +29,6 @@ MenuItemImage* makeButton(const char* normal, const char* pressed, int tag, cons
     button->setTag(tag);
     button->setPosition(position);
     return button;
-}
-
-// Screens that other parts of the game provide are reached by class name, so
-// the menu still builds (and says why it stays) while one is missing.
-void replaceWith(const char* sceneName)
-{
-    log("menu: start opens %s", sceneName);
-    Scene* next = SceneRegistry::make(sceneName);
-    if (!next) {
-        log("menu: %s is not available yet, staying on the menu", sceneName);
-        return;
-    }
-    Director::getInstance()->replaceScene(next);
 }
 
 }  // namespace
@@ -148,11 +136,17 @@ void MenuScene::onButton(Ref* sender)
         return;
     }
     switch (button->getTag()) {
-    case kStartTag:
+    case kStartTag: {
         // In review the player goes straight to the questions; otherwise a
         // run starts with creating the character.
-        replaceWith(GameConfig::getInstance()->isInReview() ? "G01" : "AnswerScene");
+        Scene* next = GameConfig::getInstance()->isInReview() ? G01::createScene() : AnswerScene::create();
+        if (next) {
+            Director::getInstance()->replaceScene(next);
+        } else {
+            log("menu: the next screen could not be built, staying on the menu");
+        }
         break;
+    }
     case kSettingsTag:
         Director::getInstance()->replaceScene(SetScene::create());
         break;
