@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -53,7 +55,7 @@ std::string quadrantPicture()
             image.setPixel(x, y, c);
         }
     }
-    std::string path = ::testing::TempDir() + "zqb-quadrants.png";
+    std::string path = ::testing::TempDir() + "zqb-" + std::to_string(::getpid()) + "-quadrants.png";
     EXPECT_TRUE(image.saveToFile(path));
     return path;
 }
@@ -69,7 +71,7 @@ std::string halfClearPicture()
             image.setPixel(x, y, Color4B(255, 255, 255, 128));
         }
     }
-    std::string path = ::testing::TempDir() + "zqb-half-clear.png";
+    std::string path = ::testing::TempDir() + "zqb-" + std::to_string(::getpid()) + "-half-clear.png";
     EXPECT_TRUE(image.saveToFile(path));
     return path;
 }
@@ -96,7 +98,7 @@ protected:
         GLView* view = GLView::createHeadless("render test");
         ASSERT_TRUE(view->isHeadless());
         ASSERT_EQ(view->beginFrame(), nullptr);
-        const std::string path = ::testing::TempDir() + "zqb-frame.png";
+        const std::string path = ::testing::TempDir() + "zqb-" + std::to_string(::getpid()) + "-frame.png";
         ASSERT_TRUE(view->renderToPNG(path, [&](Renderer* r) { _root->visit(r, DrawContext()); }));
         ASSERT_TRUE(_frame.initWithImageFile(path));
         ASSERT_EQ(_frame.getWidth(), 640);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 
@@ -62,7 +64,7 @@ TEST_F(SpriteTest, MissingPictureGivesOneLogLineAndAnEmptySprite)
 
 TEST_F(SpriteTest, UnreadablePictureIsAlsoAnEmptySprite)
 {
-    std::string path = ::testing::TempDir() + "zqb-not-a-picture.png";
+    std::string path = ::testing::TempDir() + "zqb-" + std::to_string(::getpid()) + "-not-a-picture.png";
     FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::fputs("this is not a png", f);
