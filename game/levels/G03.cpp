@@ -8,10 +8,10 @@ bool G03::setupLevel() {
 
     addBackground();
     Label* title = addTitle(
-        "8.  有一个头戴安全帽,上面绑着一把扇子,左手拿着电风扇,右手拿着水壶,脚穿溜冰鞋,正『             』奕奕的走去医院,"
-        "请问它要去哪间病院?");
+        "8.  有一个头戴安全帽,上面绑着一把扇子,左手拿着电风扇,右手拿着水壶,"
+        "脚穿溜冰鞋,正『             』奕奕的走去医院,请问它要去哪间病院?");
     const Vec2 t = title->getPosition();
-    // The word fills the bracketed blank of the title's third line.
+    // The word fills the bracketed blank of the title.
     trickItem = TrickLevel::createTrickLabel("精神", 36, Vec2(t.x + 75, t.y - 147), answer);
     TrickLevel::addDialog(this, "看这身装扮，一看就知道精神有点问题了", answer);
     createHint("点击'精神'", trickItem->getPosition());

@@ -10,7 +10,8 @@ bool G25::setupLevel() {
 
     addBackground();
     Label* title = addTitle("25.  考试时最应注意什么？");
-    TapLevel::addOptions(this, {"时间", "心态", "填写姓名", "？"}, 36, title->getPositionY() - 220, 100, answer, options);
+    TapLevel::addOptions(this, {"时间", "心态", "填写姓名", "？"}, 36, title->getPositionY() - 220, 100, answer,
+                         options);
     Menu* menu = Menu::create(options[0], options[1], options[2], options[3], nullptr);
     menu->setPosition(Vec2::ZERO);
     addChild(menu, 1);

@@ -20,7 +20,8 @@ void addCentred(Node* parent, Node* child, float raise = 0) {
 
 }  // namespace
 
-Keypad::Keypad(const KeypadSpec& spec) : spec(spec), keys(spec.keyTexts.size(), nullptr), keyTexts(spec.keyTexts.size()) {}
+Keypad::Keypad(const KeypadSpec& spec)
+    : spec(spec), keys(spec.keyTexts.size(), nullptr), keyTexts(spec.keyTexts.size()) {}
 
 void Keypad::addBox(Base* level, const char* file, const Vec2& position) {
     Sprite* box = Sprite::create(file);

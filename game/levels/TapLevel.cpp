@@ -34,8 +34,8 @@ Sequence* TapLevel::pulse(float first, float second, float last) {
                             nullptr);
 }
 
-void TapLevel::addOptions(Base* level, const std::array<const char*, 4>& texts, float fontSize, float firstY, float step,
-                          const ccMenuCallback& answer, std::array<MenuItem*, 4>& options) {
+void TapLevel::addOptions(Base* level, const std::array<const char*, 4>& texts, float fontSize, float firstY,
+                          float step, const ccMenuCallback& answer, std::array<MenuItem*, 4>& options) {
     ChoiceSpec spec{};
     spec.options = texts;
     spec.optionFontSize = fontSize;

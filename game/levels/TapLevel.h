@@ -28,5 +28,6 @@ public:
     // Four option buttons with labels of `fontSize`, the first at (w/2,
     // firstY), each next `step` lower; tags 1 to 4.
     static void addOptions(Base* level, const std::array<const char*, 4>& texts, float fontSize, float firstY,
-                           float step, const cocos2d::ccMenuCallback& answer, std::array<cocos2d::MenuItem*, 4>& options);
+                           float step, const cocos2d::ccMenuCallback& answer,
+                           std::array<cocos2d::MenuItem*, 4>& options);
 };
