@@ -12,6 +12,7 @@
 #include "CommandLine.h"
 #include "IpAndAreaTools.h"
 #include "LaunchOptions.h"
+#include "MainQueue.h"
 #include "MobClickCpp.h"
 #include "Script.h"
 #include "ScriptDriver.h"
@@ -91,6 +92,9 @@ void setUpServices(const Options& options) {
     if (!options.regionIpUrl.empty()) IpAndAreaTools::setEndpoints(options.regionIpUrl, options.regionAreaUrl);
     standin::setNetworkOverride(options.net);
     standin::setWindowed(!options.headless);
+    // Platform callbacks keep their own clock, also while the director is
+    // paused (an open web page) or its animation stopped (an interstitial).
+    cocos2d::Director::getInstance()->setFrameCallback([](float dt) { standin::frameTick(dt); });
 }
 
 int runHeadless(const Script& script) {

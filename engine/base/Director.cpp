@@ -55,6 +55,7 @@ void Director::resetForTesting()
     Director* d = getInstance();
     d->endRunningScene();
     d->setNotificationNode(nullptr);
+    d->_frameCallback = nullptr;
     d->_scheduler->unscheduleAll();
     d->_scheduler->setTimeScale(1.0f);
     d->_actionManager->removeAllActions();
@@ -245,6 +246,9 @@ void Director::frame(float dt)
 {
     if (_glview) {
         _glview->pollEvents();
+    }
+    if (_frameCallback) {
+        _frameCallback(dt);
     }
     if (_invalid) {
         return;

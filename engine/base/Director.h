@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 
 #include "base/Geometry.h"
 #include "base/Ref.h"
@@ -88,6 +89,11 @@ public:
     void setNotificationNode(Node* node);
     Node* getNotificationNode() const { return _notificationNode; }
 
+    // Called at the start of every frame with its time step, also while the
+    // director is paused or the animation stopped (services outside the
+    // scene graph keep their own clocks with it).
+    void setFrameCallback(std::function<void(float)> callback) { _frameCallback = std::move(callback); }
+
     float getDeltaTime() const { return _deltaTime; }
     unsigned int getTotalFrames() const { return _totalFrames; }
     // True while a scene transition is on stage (touches are off then).
@@ -109,6 +115,7 @@ private:
     Scene* _runningScene = nullptr;
     Scene* _nextScene = nullptr;
     Node* _notificationNode = nullptr;
+    std::function<void(float)> _frameCallback;
 
     double _animationInterval = 1.0 / 60;
     bool _displayStats = false;
