@@ -352,7 +352,12 @@ Label* Base::createWrappedLabel(const std::string& text, const std::string& font
         Label* label = Label::createWithSystemFont(c, font, fontSize);
         label->setHorizontalAlignment(TextHAlignment::CENTER);
         labels.push_back(label);
-        sizes.push_back(label->getContentSize());
+        Size size = label->getContentSize();
+        // Titles leave blanks of spaces for the elements laid over them; their
+        // positions assume a space half a character wide, wider than the
+        // fallback fonts' own space.
+        if (c == " ") size.width = std::max(size.width, fontSize * 0.5f);
+        sizes.push_back(size);
     }
     const std::vector<Placement> plan =
         planWrappedLayout(sizes, spacing, lineGap, lineWidth, fontSize * kWrappedLineBox);
