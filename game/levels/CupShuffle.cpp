@@ -54,7 +54,8 @@ void CupShuffle::build(Base* owner, const Stage& settings) {
     Node* marker = level->getHintMarker();
     level->getHintLabel()->setPosition(marker->getPositionX() - 80, marker->getPositionY() - 100);
 
-    DragSupport::addListener(level, true, stage->followsWholeTouch ? DragSupport::kWholeTouch : DragSupport::kBeganOnly);
+    DragSupport::addListener(level, true,
+                             stage->followsWholeTouch ? DragSupport::kWholeTouch : DragSupport::kBeganOnly);
 
     level->scheduleOnce([this](float dt) { lowerCoinCup(dt); }, 0, "lowerCoinCup");
     level->schedule([this](float dt) { shuffleStep(dt); }, stage->interval, kSteps - 1, stage->firstDelay,
