@@ -171,6 +171,11 @@ bool Script::parse(const std::string& text, const std::string& fileName, std::st
         } else if (cmd == "share-result") {
             c.kind = ScriptCommand::Kind::ShareResult;
             if (n != 2 || !parseInt(w[1], &c.integer)) return bad("share-result takes a status code");
+        } else if (cmd == "await-http") {
+            c.kind = ScriptCommand::Kind::AwaitHttp;
+            if (n > 2 || (n == 2 && (!numbers(1, 1) || c.numbers[0] <= 0)))
+                return bad("await-http takes at most a time limit in seconds (above 0)");
+            if (n == 1) c.numbers.push_back(5.0);
         } else if (cmd == "native") {
             c.kind = ScriptCommand::Kind::Native;
             if (n < 2) return bad("native takes an event name and its arguments");

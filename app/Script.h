@@ -29,6 +29,7 @@ struct ScriptCommand {
         Net,            // net up|down
         ShareResult,    // share-result CODE
         Native,         // native EVENT ARGS...
+        AwaitHttp,      // await-http [S]
     };
 
     Kind kind = Kind::Wait;

@@ -8,12 +8,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <chrono>
 
 #include "SceneInspector.h"
 #include "SceneRegistry.h"
 #include "SimpleAudioEngine.h"
 #include "StandInControl.h"
 #include "base/Director.h"
+#include "network/HttpClient.h"
 #include "platform/UserDefault.h"
 #include "testing/EngineTesting.h"
 
@@ -242,6 +245,21 @@ ScriptDriver::Outcome ScriptDriver::execute(const Script& script, const ScriptCo
     case Kind::Net:
         standin::setNetworkOverride(c.integer);
         return Ok;
+    case Kind::AwaitHttp: {
+        // HTTP runs in real time while headless game time races ahead: wait,
+        // delivering responses in frames that take no game time, until no
+        // request is left.
+        auto* http = cocos2d::network::HttpClient::getInstance();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(n[0]);
+        while (http->getPendingCount() > 0) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return fail(script, c, "await-http: " + std::to_string(http->getPendingCount()) +
+                                           " request(s) still pending after the time limit");
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            cocos2d::Director::getInstance()->stepFrame(0);
+        }
+        return Ok;
+    }
     case Kind::ShareResult:
         standin::setShareResult(c.integer);
         return Ok;
