@@ -24,7 +24,8 @@ bool isHttpUrl(const std::string& s) {
 
 std::string CommandLine::usage() {
     return "usage: zivara-quiz [--headless --script FILE|-] [--data-dir DIR] [--online-config FILE|URL]\n"
-           "                   [--seed N] [--launch-notification COINS] [--region-endpoints URL1,URL2]\n"
+           "                   [--seed N] [--launch-notification COINS] [--launch-notification-info KEY=VALUE]\n"
+           "                   [--region-endpoints URL1,URL2]\n"
            "                   [--net up|down] [--resources DIR]\n";
 }
 
@@ -81,6 +82,12 @@ bool CommandLine::parse(const std::vector<std::string>& args, Options* options, 
             if (!takeValue(&v) || !parseInteger(v, INT_MIN, INT_MAX, &n))
                 return fail("--launch-notification needs a number of coins, got \"" + v + "\"");
             o.launchNotificationCoins = static_cast<int>(n);
+        } else if (name == "--launch-notification-info") {
+            std::string v;
+            const size_t eq = takeValue(&v) ? v.find('=') : std::string::npos;
+            if (eq == std::string::npos || eq == 0)
+                return fail("--launch-notification-info needs KEY=VALUE, got \"" + v + "\"");
+            o.launchNotificationInfo.emplace_back(v.substr(0, eq), v.substr(eq + 1));
         } else if (name == "--region-endpoints") {
             std::string v;
             if (!takeValue(&v)) return fail("--region-endpoints needs two addresses: URL1,URL2");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@ struct Options {
     std::string onlineConfig;  // a JSON file or an http(s) address; empty: none
     std::optional<unsigned> seed;
     std::optional<int> launchNotificationCoins;
+    // The launching notification's user information as given, KEY=VALUE each.
+    std::vector<std::pair<std::string, std::string>> launchNotificationInfo;
     std::string regionIpUrl;    // both empty: the built-in endpoints
     std::string regionAreaUrl;
     int net = -1;               // -1 real probe, 0 down, 1 up

@@ -8,7 +8,6 @@
 #include <iterator>
 #include <sstream>
 
-#include "AppDelegate.h"
 #include "CommandLine.h"
 #include "IpAndAreaTools.h"
 #include "LaunchOptions.h"
@@ -16,6 +15,7 @@
 #include "MobClickCpp.h"
 #include "Script.h"
 #include "ScriptDriver.h"
+#include "ShellApplication.h"
 #include "SimpleAudioEngine.h"
 #include "StandInControl.h"
 #include "base/Director.h"
@@ -89,6 +89,11 @@ void setUpServices(const Options& options) {
         launch.fromLocalNotification = true;
         launch.notificationUserInfo["addCoins"] = std::to_string(*options.launchNotificationCoins);
     }
+    for (const auto& entry : options.launchNotificationInfo) {
+        LaunchOptions& launch = LaunchOptions::current();
+        launch.fromLocalNotification = true;
+        launch.notificationUserInfo[entry.first] = entry.second;
+    }
     if (!options.regionIpUrl.empty()) IpAndAreaTools::setEndpoints(options.regionIpUrl, options.regionAreaUrl);
     standin::setNetworkOverride(options.net);
     standin::setWindowed(!options.headless);
@@ -98,18 +103,10 @@ void setUpServices(const Options& options) {
 }
 
 int runHeadless(const Script& script) {
-    cocos2d::GLView* view = cocos2d::GLView::createHeadless("ZivaraQuiz");
-    if (!view) {
-        std::fprintf(stderr, "zivara-quiz: could not create the headless view\n");
-        return 2;
-    }
-    cocos2d::Director* director = cocos2d::Director::getInstance();
-    director->setOpenGLView(view);
-
     int status = 0;
     {
-        AppDelegate app;
-        if (!app.applicationDidFinishLaunching()) {
+        // The shell launches the game as the phone's platform would.
+        if (!ShellApplication::launch(&LaunchOptions::current())) {
             std::fprintf(stderr, "zivara-quiz: the game did not start\n");
             status = 2;
         } else {
@@ -130,17 +127,11 @@ int runWindow() {
         explainNoDisplay();
         return 2;
     }
-    cocos2d::GLView* view = cocos2d::GLView::createWindow("ZivaraQuiz");
-    if (!view) {
-        explainNoDisplay();
-        return 2;
-    }
-    cocos2d::Director::getInstance()->setOpenGLView(view);
     if (!CocosDenshion::SimpleAudioEngine::enableDevice()) {
         std::fprintf(stderr, "zivara-quiz: no sound device; playing silently\n");
     }
-    AppDelegate app;
-    const int status = app.run();
+    const int status = ShellApplication::main(&LaunchOptions::current());
+    if (status == 2) explainNoDisplay();
     cocos2d::network::HttpClient::destroyInstance();
     return status;
 }

@@ -10,6 +10,9 @@ struct LaunchOptions {
     bool fromLocalNotification = false;
     // The local notification's user information ("addCoins" -> "30", ...).
     std::map<std::string, std::string> notificationUserInfo;
+    // A push message the game was launched from, with its user information.
+    bool fromRemoteNotification = false;
+    std::map<std::string, std::string> remoteNotificationUserInfo;
 
     static LaunchOptions& current();
 };

@@ -5,11 +5,16 @@
 #include <cstdlib>
 #include <random>
 
+#include "Bridge.h"
 #include "PlatformDefaults.h"
 #include "Reachability.h"
+#include "base/ccLog.h"
+#include "zuzided.h"
 
 const char* const SocialUtils::kProbeHost = "www.qq.com";
 const char* const SocialUtils::kStoreWebHost = "store.zivara.games.example";
+const char* const SocialUtils::kAdUnitA = "adnet-app-pub-4829105736192048/1029384756";
+const char* const SocialUtils::kAdUnitB = "adnet-app-pub-4829105736192048/5647382910";
 
 namespace {
 int g_rootViewController = 0;  // the desktop's single game view
@@ -77,4 +82,75 @@ std::string SocialUtils::idfvString()
     std::snprintf(buf, sizeof buf, "%08X-%04X-%04X-%04X-%04X%08X", parts[0], parts[1] >> 16,
                   parts[1] & 0xffff, parts[2] >> 16, parts[2] & 0xffff, parts[3]);
     return buf;
+}
+
+// --- the second ad network's interstitial ---
+
+std::string SocialUtils::changKey()
+{
+    if (m_adIndex == 0) {
+        m_adIndex = 1;
+        return kAdUnitB;
+    }
+    m_adIndex = 0;
+    return kAdUnitA;
+}
+
+void SocialUtils::ad()
+{
+    if (!isNetworkAvaliable()) return;
+    std::shared_ptr<AdNetworkInterstitial> next = AdNetworkInterstitial::create(changKey());
+    next->delegate = this;
+    next->loadRequest();
+    if (interstitial) interstitial->delegate = nullptr;
+    interstitial = next;
+}
+
+void SocialUtils::cleanAd()
+{
+    if (interstitial) interstitial->delegate = nullptr;
+    interstitial.reset();
+    ad();
+}
+
+void SocialUtils::show()
+{
+    if (!interstitial) {
+        ad();
+        return;
+    }
+    if (!interstitial->isReady()) {
+        cleanAd();
+        return;
+    }
+    interstitial->presentFromRootViewController(zuzided::shareApplication()->showViewController);
+}
+
+void SocialUtils::interstitialDidReceiveAd() { cocos2d::log("second ad network: interstitial ready"); }
+
+void SocialUtils::interstitialDidFailToReceiveAd(const std::string& error)
+{
+    cocos2d::log("second ad network: no interstitial (%s)", error.c_str());
+    cleanAd();
+}
+
+void SocialUtils::interstitialWillPresentScreen() { nativeOnOverlayWillAppear(); }
+
+void SocialUtils::interstitialDidDismissScreen()
+{
+    cleanAd();
+    nativeOnOverlayClosed();
+}
+
+void SocialUtils::interstitialWillLeaveApplication()
+{
+    // The presenter takes the ad down as the player leaves with it.
+    if (interstitial) interstitial->dismiss();
+}
+
+void SocialUtils::resetAds()
+{
+    if (interstitial) interstitial->delegate = nullptr;
+    interstitial.reset();
+    m_adIndex = 0;
 }

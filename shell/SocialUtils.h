@@ -1,10 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <string>
+
+#include "AdNetworkInterstitial.h"
 
 // Small device and network helpers of the native side, one object per
 // process (never destroyed).
-class SocialUtils {
+class SocialUtils : public AdNetworkInterstitialDelegate {
 public:
     static SocialUtils* shareInstance();
 
@@ -28,6 +31,24 @@ public:
     std::string macString();
     std::string idfaString();
     std::string idfvString();
+
+    // The second ad network's interstitial: loads alternate between its two
+    // units (B first, then A, B, ...); every dismissal, failure or not-ready
+    // show replaces it with a fresh load.
+    static const char* const kAdUnitA;
+    static const char* const kAdUnitB;
+    std::shared_ptr<AdNetworkInterstitial> interstitial;
+    void ad();
+    std::string changKey();
+    void cleanAd();
+    void show();
+    void interstitialDidReceiveAd() override;
+    void interstitialDidFailToReceiveAd(const std::string& error) override;
+    void interstitialWillPresentScreen() override;
+    void interstitialDidDismissScreen() override;
+    void interstitialWillLeaveApplication() override;
+    // Back to the state at creation (tests).
+    void resetAds();
 
     // Host whose reachability stands for "the network".
     static const char* const kProbeHost;

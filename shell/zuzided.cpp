@@ -1,11 +1,22 @@
 #include "zuzided.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <mutex>
 
+#include "AdPushStandIns.h"
 #include "Bridge.h"
+#include "GameConfig.h"
+#include "LaunchOptions.h"
+#include "MainQueue.h"
+#include "NativeRandom.h"
+#include "SecondPushService.h"
 #include "DeviceInfo.h"
 #include "FeedbackForm.h"
 #include "OverlayHost.h"
@@ -25,6 +36,7 @@ const char* const zuzided::kCaptureStoreId = "900000042";
 const char* const zuzided::kCaptureScheme = "BrackenfoldCapture://";
 const char* const zuzided::kCaptureAppKey = "5f2c9a7e41b3d8061ce4a9b2";
 const char* const zuzided::kProductName = "ZivaraQuiz";
+const char* const zuzided::kFirstPushAppId = "100900000017";
 
 namespace {
 const char* const kOutSideTime = "OutSideTime";
@@ -32,6 +44,17 @@ const char* const kShowGoodAlert = "ShowGoodAlert";
 const char* const kVideoPage = "http://zivara.games.example/video";
 const char* const kTrackingHost = "track.zivara.games.example";
 int g_window = 0;  // the desktop's game window
+
+// The aggregator's application keys, one for tablets and one for phones.
+const char* const kAggregatorTabletKey = "7c3e9a1f5b2d48e6a0c4f8b1d3e5a7c9";
+const char* const kAggregatorPhoneKey = "2b8d4f6a0c1e3a5b7d9f1c3e5a7b9d0f";
+// Banner heights of the aggregator, in points.
+const float kPhoneBannerHeight = 50;
+const float kTabletBannerHeight = 90;
+// Marks the coin notifications the game schedules itself.
+const char* const kNotificationOrigin = "bracken";
+
+bool adsRemoved() { return GameConfig::getInstance()->getRemoveAd(); }
 }  // namespace
 
 zuzided* zuzided::shareApplication()
@@ -75,6 +98,13 @@ void zuzided::resetForTests()
     m_interstitialRequests = 0;
     if (m_alert) standin::OverlayHost::getInstance()->hide(m_alert);
     m_alert = 0;
+    adView.reset();
+    rootLauchOption = nullptr;
+    showViewController = nullptr;
+    m_bannerClicked = false;
+    m_bannerCentre[0] = m_bannerCentre[1] = 0;
+    SocialUtils::shareInstance()->resetAds();
+    standin::resetAdAndPushStandIns();
 }
 
 // --- feedback, addresses, web pages ---
@@ -263,18 +293,277 @@ void zuzided::directComment()
         UrlOpener::open(SocialUtils::shareInstance()->convertAppleID(kProductStoreId));
 }
 
-// --- advertising (recorded only) ---
+// --- advertising ---
 
-void zuzided::initBannerAdView() { cocos2d::log("ads: banner not available on this build"); }
-void zuzided::showBannerAdView() {}
-void zuzided::closeBannerAdView() {}
-void zuzided::refreshBarnerAd() {}
-void zuzided::initFullIntersititialView() {}
+std::string zuzided::aggregatorKey()
+{
+    return DeviceInfo::isTablet() ? kAggregatorTabletKey : kAggregatorPhoneKey;
+}
+
+void zuzided::initBannerAdView()
+{
+    if (adsRemoved()) return;
+    bool tablet = DeviceInfo::isTablet();
+    adView = AdBannerView::create(aggregatorKey(), tablet ? 2 : 1, this, 2);
+    adView->setBrowserDelegate(this);
+    adView->setAnimationDelegate(this);
+    adView->addToView(presenter());
+}
+
+void zuzided::showBannerAdView()
+{
+    if (!adView || adView->hasSuperview()) return;
+    // Removed for good: a late "ad received" must not bring it back.
+    if (adsRemoved()) return;
+    adView->addToView(presenter());
+}
+
+void zuzided::closeBannerAdView()
+{
+    if (adView && adView->hasSuperview()) adView->removeFromSuperview();
+}
+
+void zuzided::refreshBarnerAd()
+{
+    if (adView && adView->hasSuperview()) adView->loadNewAd();
+}
+
+void zuzided::adViewDidReceiveAd()
+{
+    PlatformUtil::getInstance()->onBannerAvailable(true);
+    showBannerAdView();
+}
+
+void zuzided::adViewDidRemoveAd() { PlatformUtil::getInstance()->onBannerAvailable(false); }
+
+void zuzided::adBrowserWillAppear() { nativeOnOverlayWillAppear(); }
+
+void zuzided::adBrowserWillClose() { nativeOnOverlayClosed(); }
+
+void zuzided::adAnimationDidFinish() { cocos2d::log("----------AdAnimationFinished"); }
+
+void zuzided::initFullIntersititialView()
+{
+    if (adsRemoved()) return;
+    AdInterstitialManager* manager = AdInterstitialManager::getInstance();
+    manager->createDefaultInterstitial();
+    manager->setDefaultDelegate(this);
+    manager->setAppKey(aggregatorKey());
+    manager->setRootViewController(showViewController);
+    SocialUtils::shareInstance()->ad();
+}
 
 void zuzided::showFullIntersititialView()
 {
     ++m_interstitialRequests;
-    cocos2d::log("ads: interstitial asked for (%d)", m_interstitialRequests);
+    if (adsRemoved()) return;
+    // Half of the interstitials come from each network.
+    if (NativeRandom::next() & 1u) {
+        SocialUtils::shareInstance()->show();
+        return;
+    }
+    if (!SocialUtils::shareInstance()->isNetworkAvaliable()) return;
+    AdInterstitialManager::getInstance()->show(true);
+    cocos2d::log("---------------显示插屏广告 ");
+}
+
+void zuzided::interstitialWillPresent()
+{
+    cocos2d::log("全屏广告要来啦!");
+    PlatformUtil::getInstance()->stopAnimation();
+}
+
+void zuzided::interstitialDidDismiss()
+{
+    cocos2d::log("自动关闭-----我是八哥");
+    PlatformUtil::getInstance()->startAnimation();
+}
+
+void zuzided::interstitialDidClose(bool closedBySelf)
+{
+    cocos2d::log(closedBySelf ? "自动关闭-----我是八哥" : "手动关闭-----脱衣服吧");
+    // Should the network report only the close, the game must not stay frozen.
+    PlatformUtil::getInstance()->startAnimation();
+}
+
+void zuzided::ClickCloseOnBarner() { PlatformUtil::getInstance()->onBannerCloseClicked(); }
+
+void zuzided::chanegePositionByNum(int n)
+{
+    DeviceInfo::Frame screen = DeviceInfo::applicationFrame();
+    bool tablet = DeviceInfo::isTablet();
+    float longer = std::max(screen.width, screen.height);
+    float shorter = std::min(screen.width, screen.height);
+    float half = (tablet ? kTabletBannerHeight : kPhoneBannerHeight) / 2;
+    m_bannerCentre[0] = longer / 2;
+    if (n == 0)
+        m_bannerCentre[1] = half + (tablet ? 67 : 28);
+    else if (n == 1)
+        m_bannerCentre[1] = shorter - half;
+    else
+        m_bannerCentre[1] = -200;
+}
+
+void zuzided::startSpideOnViewController()
+{
+    bool somethingPresented = (m_webPage && m_webPage->isPresented()) || (m_storeSheet && m_storeSheet->isPresented());
+    if (m_bannerClicked && !somethingPresented) {
+        m_bannerClicked = false;
+        PlatformUtil::getInstance()->startAnimation();
+        return;
+    }
+    standin::runLater(0.5f, [this] { startSpideOnViewController(); });
+}
+
+// --- push services and local notifications ---
+
+int zuzided::giftCoins(const std::string& text)
+{
+    if (text.empty() || text.size() > 10) return -1;
+    for (char c : text)
+        if (c < '0' || c > '9') return -1;
+    long long v = std::strtoll(text.c_str(), nullptr, 10);
+    if (v < 1 || v > INT_MAX) return -1;
+    return static_cast<int>(v);
+}
+
+void zuzided::initFirstPushService()
+{
+    if (DeviceInfo::systemVersionNumber() >= 8.0f) {
+        Notifications::registerForRemoteNotifications();
+        Notifications::registerUserNotificationSettings(Notifications::kTypesAll);
+    } else {
+        Notifications::registerForRemoteNotificationTypes(Notifications::kTypesAll);
+    }
+    Notifications::setApplicationIconBadgeNumber(0);
+    if (rootLauchOption && rootLauchOption->fromRemoteNotification)
+        FirstPushService::handleNotification(rootLauchOption->remoteNotificationUserInfo);
+    cocos2d::log("appID--------------:100%s", kProductStoreId);
+    FirstPushService::startWithAppId(kFirstPushAppId, this);
+}
+
+void zuzided::onPushPoints(int points)
+{
+    cocos2d::log("push points: %d", points);
+    // A remote service must not take coins away.
+    if (points < 1) {
+        cocos2d::log("push points %d not credited: only a positive number of coins counts", points);
+        return;
+    }
+    PlatformUtil::getInstance()->addCoins(points);
+}
+
+void zuzided::initSecondPushService(const LaunchOptions* launchOptions)
+{
+    SecondPushService::addObserver(SecondPushService::kNetworkDidSetup,
+                                   [this](const PushNotification& n) { networkDidSetup(n); });
+    SecondPushService::addObserver(SecondPushService::kNetworkDidClose,
+                                   [this](const PushNotification& n) { networkDidClose(n); });
+    SecondPushService::addObserver(SecondPushService::kNetworkDidRegister,
+                                   [this](const PushNotification& n) { networkDidRegister(n); });
+    SecondPushService::addObserver(SecondPushService::kNetworkDidLogin,
+                                   [this](const PushNotification& n) { networkDidLogin(n); });
+    SecondPushService::addObserver(SecondPushService::kNetworkDidReceiveMessage,
+                                   [this](const PushNotification& n) { networkDidReceiveMessage(n); });
+    float version = DeviceInfo::systemVersionNumber();
+    cocos2d::log("%f", version);
+    if (version >= 8.0f) {
+        Notifications::registerUserNotificationSettings(Notifications::kTypesAll);
+        Notifications::registerForRemoteNotifications();
+    } else {
+        SecondPushService::registerForRemoteNotificationTypes(Notifications::kTypesAll);
+    }
+    SecondPushService::setupWithOption(launchOptions);
+}
+
+void zuzided::registerDeviceToken(const std::string& token)
+{
+    SecondPushService::registerDeviceToken(token);
+    FirstPushService::bindDeviceToken(token);
+}
+
+void zuzided::handleRemoteNotication(const Notifications::UserInfo& userInfo)
+{
+    SecondPushService::handleRemoteNotification(userInfo);
+    FirstPushService::handleNotification(userInfo);
+}
+
+void zuzided::networkDidReceiveMessage(const PushNotification& notification)
+{
+    receiveMessageNotification(notification);
+}
+
+void zuzided::receiveMessageNotification(const PushNotification& notification)
+{
+    if (!notification.hasExtras) return;
+    auto tag = notification.extras.find("TAG");
+    if (tag == notification.extras.end()) return;
+    if (tag->second == "ADDCOIN") {
+        cocos2d::log("push message ADDCOIN: nothing to do");
+        return;
+    }
+    if (tag->second != "PUSHAD") return;
+    auto url = notification.extras.find("URL");
+    std::string address = url == notification.extras.end() ? std::string() : url->second;
+    if (!UrlOpener::isWebAddress(address)) {
+        cocos2d::log("push message: '%s' is not a web address, not opened", address.c_str());
+        return;
+    }
+    openWebUrl(address);
+}
+
+void zuzided::respondeAdPoint(int point)
+{
+    cocos2d::log("ad point: %d", point);
+    FirstPushService::reportAdPoint(point);
+}
+
+void zuzided::recieveLoacalNotification(const Notifications::UserInfo* userInfo)
+{
+    if (!userInfo) return;
+    auto found = userInfo->find("addCoins");
+    std::string value = found == userInfo->end() ? std::string() : found->second;
+    if (found != userInfo->end() && value.empty()) return;
+    cocos2d::log("-----------%s", value.c_str());
+    int coins = giftCoins(value);
+    if (coins > 0)
+        PlatformUtil::getInstance()->addCoins(coins);
+    else
+        cocos2d::log("notification coins '%s' not credited: not a whole positive number", value.c_str());
+    int badge = Notifications::applicationIconBadgeNumber();
+    Notifications::setApplicationIconBadgeNumber(badge >= 1 ? badge - 1 : 0);
+}
+
+void zuzided::registeLocalNotificationWithMessage(const std::string& message, int coins)
+{
+    if (DeviceInfo::systemVersionNumber() >= 8.0f)
+        Notifications::registerUserNotificationSettings(Notifications::kTypesAll);
+    // 20:00 local time on the calendar day three days ahead, by the calendar
+    // (not 259200 s, which is off across a daylight-saving change).
+    std::time_t t = static_cast<std::time_t>(std::floor(now()));
+    std::tm local{};
+    localtime_r(&t, &local);
+    local.tm_mday += 3;
+    local.tm_hour = 20;
+    local.tm_min = 0;
+    local.tm_sec = 0;
+    local.tm_isdst = -1;
+    std::time_t fire = std::mktime(&local);
+
+    Notifications::LocalNotification n;
+    n.fireDate = static_cast<double>(fire);
+    const char* tz = std::getenv("TZ");
+    n.timeZone = tz && *tz ? tz : "localtime";
+    n.alertBody = message;
+    n.soundName = "default";
+    n.userInfo["addCoins"] = std::to_string(coins);
+    n.userInfo["origin"] = kNotificationOrigin;
+    n.badge = 1;
+    Notifications::cancelLocalNotifications([](const Notifications::LocalNotification& old) {
+        auto origin = old.userInfo.find("origin");
+        return origin != old.userInfo.end() && origin->second == kNotificationOrigin;
+    });
+    Notifications::scheduleLocalNotification(n);
 }
 
 // --- offered, unused ---

@@ -1,0 +1,62 @@
+#include "ShellApplication.h"
+
+#include <chrono>
+#include <thread>
+
+#include "AppController.h"
+
+namespace {
+ShellApplication* s_application = nullptr;
+}
+
+bool ShellApplication::launch(const LaunchOptions* launchOptions)
+{
+    AppController* controller = AppController::shareInstance();
+    controller->didFinishLaunchingWithOptions(launchOptions);
+    // Created after the game's AppDelegate, so the window's events come here.
+    if (!s_application) s_application = new ShellApplication();
+    // The platform tells a freshly launched application that it is active.
+    controller->applicationDidBecomeActive();
+    return controller->engineStarted();
+}
+
+int ShellApplication::main(const LaunchOptions* launchOptions)
+{
+    if (!launch(launchOptions)) return 1;
+    cocos2d::Director* director = cocos2d::Director::getInstance();
+    cocos2d::GLView* view = director->getOpenGLView();
+    if (!view || view->isHeadless()) {
+        cocos2d::log("ShellApplication: no window to run in");
+        return 2;
+    }
+    view->retain();
+    using Clock = std::chrono::steady_clock;
+    auto next = Clock::now();
+    while (!view->windowShouldClose() && !director->isEnding()) {
+        director->mainLoop();
+        next += std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(director->getAnimationInterval()));
+        auto now = Clock::now();
+        if (next > now)
+            std::this_thread::sleep_until(next);
+        else
+            next = now;  // running late: pace afresh instead of racing to catch up
+    }
+    AppController::shareInstance()->applicationWillResignActive();
+    AppController::shareInstance()->applicationWillTerminate();
+    director->purgeDirector();
+    view->release();
+    return 0;
+}
+
+void ShellApplication::applicationDidEnterBackground()
+{
+    AppController::shareInstance()->applicationWillResignActive();
+    AppController::shareInstance()->applicationDidEnterBackground();
+}
+
+void ShellApplication::applicationWillEnterForeground()
+{
+    AppController::shareInstance()->applicationWillEnterForeground();
+    AppController::shareInstance()->applicationDidBecomeActive();
+}
