@@ -7,6 +7,7 @@
 #include "AdPushStandIns.h"
 #include "AppDelegate.h"
 #include "DeviceInfo.h"
+#include "GameConfig.h"
 #include "LaunchOptions.h"
 #include "PlatformDefaults.h"
 #include "PlatformUtil.h"
@@ -186,6 +187,12 @@ void AppController::installEvents()
         AppController::shareInstance()->applicationWillEnterForeground();
         AppController::shareInstance()->applicationDidBecomeActive();
         return true;
+    });
+    standin::registerNativeEvent("check-coins", [](const Args& a, std::string* e) {
+        int seen = GameConfig::getInstance()->getLeftCoins();
+        if (a.size() == 1 && a[0] == std::to_string(seen)) return true;
+        if (e) *e = a.size() != 1 ? "usage: check-coins N" : "the balance is " + std::to_string(seen) + ", expected " + a[0];
+        return false;
     });
     standin::registerNativeEvent("open-url", [](const Args& a, std::string* e) {
         if (a.size() != 1) {

@@ -60,7 +60,7 @@ public:
     bool statusBarHidden() const { return m_statusBarHidden; }
 
     // Driver events for the application's life: app-background,
-    // app-foreground, app-active, app-terminate, open-url URL.
+    // app-foreground, app-active, app-terminate, open-url URL, check-coins N.
     static void installEvents();
 
     // Seconds since 1970; replaceable so the rating-time rule can be tested.
