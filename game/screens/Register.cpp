@@ -218,6 +218,10 @@ void Register::onDiceStopped(float)
     }
 
     if (_die) {
+        // A finger still resting on the old die must not keep pointing at it.
+        if (_touchedNode == _die) {
+            _touchedNode = nullptr;
+        }
         _die->removeFromParentAndCleanup(true);
     }
     _die = Sprite::create(__String::createWithFormat("%d.png", face)->getCString());
