@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <set>
 
 #include "Base.h"
 #include "GameTestSupport.h"
+#include "ShareKit.h"
+#include "levels/G06.h"
+#include "levels/G10.h"
+#include "levels/G29.h"
 #include "screens/GameOver.h"
 #include "testing/EngineTesting.h"
 
@@ -42,7 +48,138 @@ protected:
         cocos2d::testing::clearAudioRequests();
         UserDefault::getInstance()->setBoolForKey("sound", true);
     }
+
+    // The nodes under `root` that show `picture`.
+    static std::vector<cocos2d::testing::NodeInfo> showing(Node* root, const std::string& picture) {
+        std::vector<cocos2d::testing::NodeInfo> found;
+        for (const cocos2d::testing::NodeInfo& info : cocos2d::testing::collectNodes(root)) {
+            if (info.picture == picture) found.push_back(info);
+        }
+        return found;
+    }
 };
+
+TEST_F(BaseTest, TheHeaderAndAWrongAnswerShowTheFiguresStages) {
+    struct Case {
+        int sex;
+        const char* stage3;
+        const char* stage2;
+        const char* hit;
+    } cases[] = {
+        {0, "boy1_hp03.png", "boy1_hp02.png", "hit01.png"},
+        {1, "boy2_hp03.png", "boy2_hp02.png", "hit01.png"},
+        {2, "girl2_hp03.png", "girl2_hp02.png", "hit02.png"},
+        {3, "girl1_hp03.png", "girl1_hp02.png", "hit02.png"},
+    };
+    const Size visible = Director::getInstance()->getVisibleSize();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sex);
+        cocos2d::testing::resetEngine();
+        cocos2d::testing::clearAudioRequests();
+        UserDefault::getInstance()->setIntegerForKey("sex", c.sex);
+        UserDefault::getInstance()->setIntegerForKey("hp", 3);
+        BareLevel* level = runLevel(true);
+        Label* points = dynamic_cast<Label*>(level->getChildByTag(Base::kPointsTag));
+        ASSERT_NE(points, nullptr);
+        EXPECT_EQ(points->getString(), "   3");
+        auto portraits = showing(level, c.stage3);
+        ASSERT_EQ(portraits.size(), 1u);
+        EXPECT_FLOAT_EQ(portraits[0].worldX, visible.width / 2 - 235);
+        EXPECT_EQ(portraits[0].localZ, 998);
+
+        level->onWrongAnswer(10);
+        runFor(1.0f / 60);
+        EXPECT_EQ(storedHp(), 2);
+        EXPECT_EQ(points->getString(), "   2");
+        EXPECT_TRUE(showing(level, c.stage3).empty());
+        portraits = showing(level, c.stage2);
+        ASSERT_EQ(portraits.size(), 1u);
+        // The new stage stands 5 further left than the first.
+        EXPECT_FLOAT_EQ(portraits[0].worldX, visible.width / 2 - 240);
+        const auto hits = showing(level, c.hit);
+        ASSERT_EQ(hits.size(), 1u);
+        EXPECT_EQ(hits[0].localZ, 1001);
+        EXPECT_EQ(countRequests("Za.mp3"), 1);
+        // The hit lasts 0.9 s and then goes.
+        runFor(1.0f);
+        EXPECT_TRUE(showing(level, c.hit).empty());
+        EXPECT_FALSE(level->isHitAnimating());
+    }
+}
+
+TEST_F(BaseTest, HelpRequestsShareOneOfTheFirstFiveLines) {
+    struct Case {
+        const char* lines;
+        std::set<std::string> shared;
+    } cases[] = {
+        {"1\\n2\\n3\\n4\\n5\\n6\\n7", {"1", "2", "3", "4", "5"}},
+        {"a\\nb\\nc", {"a", "b", "c"}},
+        {"\\n\\n", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        loadOnlineParams(std::string(R"({"share_help": ")") + c.lines + "\"}");
+        ShareKit::clearPosts();
+        std::srand(7);
+        for (int i = 0; i < 100; ++i) {
+            EXPECT_EQ(Base::shareHelpRequest(), !c.shared.empty());
+        }
+        std::set<std::string> seen;
+        for (const ShareKit::Post& post : ShareKit::posts()) seen.insert(post.text);
+        EXPECT_EQ(seen, c.shared);
+    }
+}
+
+TEST_F(BaseTest, TheHintWaitsOnTheCorrectOptionUntilRevealed) {
+    struct Case {
+        const char* name;
+        Base* (*make)();
+        int correctTag;
+        const char* text;
+    } cases[] = {
+        {"G10", [] { return static_cast<Base*>(G10::create()); }, 3, ""},
+        {"G29", [] { return static_cast<Base*>(G29::create()); }, 2, "21"},
+        {"G06", [] { return static_cast<Base*>(G06::create()); }, 4, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cocos2d::testing::resetEngine();
+        Base* level = c.make();
+        ASSERT_NE(level, nullptr);
+        Scene* scene = Scene::create();
+        scene->addChild(level);
+        Director::getInstance()->runWithScene(scene);
+        runFor(1.0f / 60);
+
+        Node* marker = level->getHintMarker();
+        Label* text = dynamic_cast<Label*>(level->getHintLabel());
+        ASSERT_NE(marker, nullptr);
+        ASSERT_NE(text, nullptr);
+        EXPECT_FALSE(marker->isVisible());
+        EXPECT_FALSE(text->isVisible());
+        EXPECT_TRUE(level->getHintButton()->isEnabled());
+
+        Node* option = nullptr;
+        for (const cocos2d::testing::NodeInfo& info : cocos2d::testing::collectNodes(level)) {
+            if (info.isMenuItem && info.tag == c.correctTag) option = info.node;
+        }
+        ASSERT_NE(option, nullptr);
+        EXPECT_EQ(marker->getPosition(), option->getPosition());
+        EXPECT_EQ(text->getPosition(), option->getPosition() + Vec2(-150, -100));
+
+        level->revealHint();
+        EXPECT_TRUE(marker->isVisible());
+        EXPECT_TRUE(text->isVisible());
+        EXPECT_FALSE(level->getHintButton()->isEnabled());
+        std::string shown = text->getString();
+        for (Node* n = text; !n->getChildren().empty();) {
+            n = n->getChildren().at(0);
+            shown += static_cast<Label*>(n)->getString();
+        }
+        EXPECT_EQ(shown, c.text);
+        EXPECT_EQ(text->getColor(), Color3B::RED);
+    }
+}
 
 TEST_F(BaseTest, AWrongAnswerDuringTheHitCostsNothing) {
     UserDefault::getInstance()->setIntegerForKey("hp", 5);
