@@ -7,6 +7,7 @@
 
 #include "2d/Label.h"
 #include "2d/Layer.h"
+#include "2d/MenuItemSprite.h"
 #include "2d/Node.h"
 #include "2d/Scene.h"
 #include "2d/TransitionScene.h"
@@ -27,6 +28,14 @@ auto notificationNodeOf(D* director, int) -> decltype(director->getNotificationN
 template <typename D>
 Node* notificationNodeOf(D*, long) {
     return nullptr;
+}
+
+// A button's pictures carry the engine's own tags (1 to 3); they are parts of
+// the button, not the nodes a script means by a tag.
+bool isButtonPicture(const Node* node) {
+    const auto* item = dynamic_cast<const cocos2d::MenuItemSprite*>(node->getParent());
+    return item && (node == item->getNormalImage() || node == item->getSelectedImage() ||
+                    node == item->getDisabledImage());
 }
 
 cocos2d::Scene* shownScene() {
@@ -82,8 +91,10 @@ SceneInspector::SceneName SceneInspector::runningScene() {
 
 bool SceneInspector::sceneMatches(const SceneName& seen, const std::string& name) {
     // A screen that is a Scene subclass itself (the main menu) is named by the
-    // scene; the others by the layer the plain scene holds.
-    return (!seen.layer.empty() && seen.layer == name) || seen.scene == name;
+    // scene; the others by the layer the plain scene holds. While a
+    // transition runs, its own class names it too.
+    return (!seen.layer.empty() && seen.layer == name) || seen.scene == name ||
+           (!seen.transition.empty() && seen.transition == name);
 }
 
 std::string SceneInspector::describe(const SceneName& seen) {
@@ -115,7 +126,7 @@ std::vector<std::string> SceneInspector::shownTexts() {
 Node* SceneInspector::findByTag(int tag, bool visibleOnly) {
     for (Node* root : roots()) {
         for (const testing::NodeInfo& info : testing::collectNodes(root)) {
-            if (info.tag != tag) continue;
+            if (info.tag != tag || isButtonPicture(info.node)) continue;
             if (visibleOnly && !info.visibleOnScreen) continue;
             return info.node;
         }
@@ -128,6 +139,15 @@ bool SceneInspector::isShown(const Node* node) {
         if (!n->isVisible()) return false;
     }
     return node != nullptr;
+}
+
+std::string SceneInspector::pictureOf(Node* node) {
+    if (!node) return "";
+    for (const testing::NodeInfo& info : testing::collectNodes(node)) {
+        if (info.picture.empty()) continue;
+        if (info.node == node || info.visibleOnScreen) return info.picture;
+    }
+    return "";
 }
 
 bool SceneInspector::centreOf(Node* node, float* x, float* y) {

@@ -33,6 +33,10 @@ public:
     static cocos2d::Node* findByTag(int tag, bool visibleOnly);
     // The node and every ancestor are visible.
     static bool isShown(const cocos2d::Node* node);
+    // The picture a node shows: a sprite's own, or for a button (or any other
+    // node) the first visible sprite inside it, as the player sees it. Empty
+    // when there is none.
+    static std::string pictureOf(cocos2d::Node* node);
     // The node's centre in design coordinates.
     static bool centreOf(cocos2d::Node* node, float* x, float* y);
 

@@ -27,18 +27,37 @@ std::string restAfterWords(const std::string& line, int count) {
     return line.substr(i);
 }
 
-// "\n" in a script stands for a line break inside a label, "\\" for a backslash.
-std::string unescape(const std::string& s) {
+// "\n" in a script stands for a line break inside a label, "\\" for a backslash,
+// and inside a quoted text "\"" for a quote.
+std::string unescape(const std::string& s, bool quoted = false) {
     std::string out;
     for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\\' && i + 1 < s.size() && (s[i + 1] == 'n' || s[i + 1] == '\\')) {
-            out += s[i + 1] == 'n' ? '\n' : '\\';
+        const char next = i + 1 < s.size() ? s[i + 1] : '\0';
+        if (s[i] == '\\' && (next == 'n' || next == '\\' || (quoted && next == '"'))) {
+            out += next == 'n' ? '\n' : next;
             ++i;
         } else {
             out += s[i];
         }
     }
     return out;
+}
+
+// The text of a text expectation: as written, or between double quotes when
+// it has to keep blanks at either end. False for an unterminated quote.
+bool expectedText(const std::string& rest, std::string* text) {
+    if (rest.empty() || rest[0] != '"') {
+        *text = unescape(rest);
+        return true;
+    }
+    if (rest.size() < 2 || rest.back() != '"') return false;
+    const std::string inner = rest.substr(1, rest.size() - 2);
+    // The closing quote must not be an escaped one.
+    size_t backslashes = 0;
+    for (size_t i = inner.size(); i > 0 && inner[i - 1] == '\\'; --i) ++backslashes;
+    if (backslashes % 2 == 1) return false;
+    *text = unescape(inner, true);
+    return true;
 }
 
 bool parseNumber(const std::string& word, double* value) {
@@ -135,17 +154,38 @@ bool Script::parse(const std::string& text, const std::string& fileName, std::st
                 c.name = w[2];
             } else if (what == "text" || what == "no-text") {
                 c.kind = what == "text" ? ScriptCommand::Kind::ExpectText : ScriptCommand::Kind::ExpectNoText;
-                c.text = unescape(restAfterWords(line, 2));
-                if (c.text.empty()) return bad("expect " + what + " takes a text");
+                // A line's end is trimmed, but blanks inside quotes stay.
+                const std::string rest = restAfterWords(line, 2);
+                if (!expectedText(rest, &c.text))
+                    return bad("expect " + what + " takes a text, or a text in double quotes");
+                if (c.text.empty() && (rest.empty() || rest[0] != '"')) return bad("expect " + what + " takes a text");
             } else if (what == "store") {
                 c.kind = ScriptCommand::Kind::ExpectStore;
                 if (n < 4) return bad("expect store takes KEY VALUE");
                 c.name = w[2];
                 c.text = restAfterWords(line, 3);
+            } else if (what == "no-store") {
+                c.kind = ScriptCommand::Kind::ExpectNoStore;
+                if (n != 3) return bad("expect no-store takes a key");
+                c.name = w[2];
             } else if (what == "audio") {
                 c.kind = ScriptCommand::Kind::ExpectAudio;
-                if (n != 3) return bad("expect audio takes a file name");
+                const bool musicControl = n >= 3 && (w[2] == "pause" || w[2] == "resume" || w[2] == "stop");
+                if (n < 3 || n > 4 || (n == 4 && (musicControl || (w[3] != "loop" && w[3] != "once"))))
+                    return bad("expect audio takes a file name [loop|once], or pause, resume or stop");
                 c.name = w[2];
+                if (n == 4) c.text = w[3];
+            } else if (what == "no-audio") {
+                c.kind = ScriptCommand::Kind::ExpectNoAudio;
+                if (n != 2) return bad("expect no-audio takes nothing more");
+            } else if (what == "url") {
+                c.kind = ScriptCommand::Kind::ExpectUrl;
+                if (n != 3) return bad("expect url takes an address");
+                c.name = w[2];
+            } else if (what == "picture") {
+                c.kind = ScriptCommand::Kind::ExpectPicture;
+                if (n < 4 || !parseInt(w[2], &c.integer)) return bad("expect picture takes a tag (an integer) and a file");
+                c.name = restAfterWords(line, 3);  // picture names may hold a blank ("game name.png")
             } else if (what == "visible" || what == "hidden") {
                 c.kind = what == "visible" ? ScriptCommand::Kind::ExpectVisible : ScriptCommand::Kind::ExpectHidden;
                 if (n != 3 || !parseInt(w[2], &c.integer)) return bad("expect " + what + " takes a tag (an integer)");

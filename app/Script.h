@@ -20,7 +20,11 @@ struct ScriptCommand {
         ExpectText,     // expect text TEXT
         ExpectNoText,   // expect no-text TEXT
         ExpectStore,    // expect store KEY VALUE
-        ExpectAudio,    // expect audio FILE
+        ExpectAudio,    // expect audio FILE [loop|once] / expect audio pause|resume|stop
+        ExpectNoAudio,  // expect no-audio
+        ExpectNoStore,  // expect no-store KEY
+        ExpectUrl,      // expect url URL
+        ExpectPicture,  // expect picture TAG FILE
         ExpectVisible,  // expect visible TAG
         ExpectHidden,   // expect hidden TAG
         ExpectOverlay,  // expect overlay KIND
@@ -38,7 +42,7 @@ struct ScriptCommand {
     std::vector<double> numbers;  // coordinates, seconds
     int integer = 0;           // tags, status codes; net: 1 up, 0 down
     std::string name;          // class, file, key, overlay kind, event
-    std::string text;          // expected text, store value
+    std::string text;          // expected text, store value; audio: "loop", "once" or empty
     std::vector<std::string> args;  // native event arguments
 };
 

@@ -15,6 +15,7 @@
 #include "SceneRegistry.h"
 #include "SimpleAudioEngine.h"
 #include "StandInControl.h"
+#include "UrlOpener.h"
 #include "base/Director.h"
 #include "network/HttpClient.h"
 #include "platform/UserDefault.h"
@@ -200,17 +201,70 @@ ScriptDriver::Outcome ScriptDriver::execute(const Script& script, const ScriptCo
             return fail(script, c, "expected store " + c.name + " = \"" + c.text + "\", saw \"" + value + "\"");
         return Ok;
     }
-    case Kind::ExpectAudio: {
+    case Kind::ExpectAudio:
+    case Kind::ExpectNoAudio: {
         using Audio = CocosDenshion::SimpleAudioEngine;
         const std::vector<Audio::Request> log = Audio::getRequestLog();
         Audio::clearRequestLog();
+        std::vector<std::string> asked;
+        for (const Audio::Request& r : log) {
+            std::string seen = Audio::requestKindName(r.kind);
+            if (!r.file.empty()) seen += " " + r.file;
+            if (r.kind == Audio::RequestKind::PlayMusic || r.kind == Audio::RequestKind::PlayEffect)
+                seen += r.loop ? " loop" : " once";
+            asked.push_back(seen);
+        }
+        if (c.kind == Kind::ExpectNoAudio) {
+            if (asked.empty()) return Ok;
+            return fail(script, c, "expected no audio request, the game asked for " + joined(asked));
+        }
+        // Pausing, resuming and stopping concern the background music.
+        Audio::RequestKind control = Audio::RequestKind::PlayMusic;
+        const bool isControl = c.name == "pause" || c.name == "resume" || c.name == "stop";
+        if (c.name == "pause") control = Audio::RequestKind::PauseMusic;
+        if (c.name == "resume") control = Audio::RequestKind::ResumeMusic;
+        if (c.name == "stop") control = Audio::RequestKind::StopMusic;
+        for (const Audio::Request& r : log) {
+            if (isControl) {
+                if (r.kind == control) return Ok;
+                continue;
+            }
+            if (r.kind != Audio::RequestKind::PlayMusic && r.kind != Audio::RequestKind::PlayEffect) continue;
+            if (r.file != c.name) continue;
+            if (c.text.empty() || (c.text == "loop") == r.loop) return Ok;
+        }
+        if (isControl) return fail(script, c, "expected the game to " + c.name + " the music, it asked for " + joined(asked));
         std::vector<std::string> played;
         for (const Audio::Request& r : log) {
             if (r.kind != Audio::RequestKind::PlayMusic && r.kind != Audio::RequestKind::PlayEffect) continue;
-            if (r.file == c.name) return Ok;
-            played.push_back(r.file);
+            played.push_back(c.text.empty() ? r.file : r.file + (r.loop ? " loop" : " once"));
         }
-        return fail(script, c, "expected the game to play " + c.name + ", it played " + joined(played));
+        return fail(script, c, "expected the game to play " + c.name + (c.text.empty() ? "" : " " + c.text) +
+                                   ", it played " + joined(played));
+    }
+    case Kind::ExpectNoStore: {
+        cocos2d::UserDefault* store = cocos2d::UserDefault::getInstance();
+        if (!store->hasKey(c.name.c_str())) return Ok;
+        return fail(script, c, "expected no store key " + c.name + ", it holds \"" +
+                                   store->getStringForKey(c.name.c_str()) + "\"");
+    }
+    case Kind::ExpectUrl: {
+        const std::vector<std::string> opened = UrlOpener::openedUrls();
+        if (_urlsSeen > opened.size()) _urlsSeen = 0;  // the list was cleared meanwhile
+        const std::vector<std::string> fresh(opened.begin() + static_cast<long>(_urlsSeen), opened.end());
+        _urlsSeen = opened.size();
+        if (std::find(fresh.begin(), fresh.end(), c.name) != fresh.end()) return Ok;
+        return fail(script, c, "expected the address " + c.name + " to be opened, since the last check the game opened " +
+                                   joined(fresh));
+    }
+    case Kind::ExpectPicture: {
+        cocos2d::Node* node = SceneInspector::findByTag(c.integer, false);
+        const std::string tag = std::to_string(c.integer);
+        if (!node) return fail(script, c, "expected node " + tag + " to show " + c.name + ", but no node has that tag");
+        const std::string picture = SceneInspector::pictureOf(node);
+        if (picture == c.name) return Ok;
+        return fail(script, c, "expected node " + tag + " to show " + c.name + ", it shows " +
+                                   (picture.empty() ? std::string("no picture") : picture));
     }
     case Kind::ExpectVisible:
     case Kind::ExpectHidden: {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "Script.h"
@@ -34,4 +35,6 @@ private:
     std::string outputPath(const std::string& name) const;
 
     std::string _outputDir;
+    // How many of the opened addresses earlier `expect url` checks have seen.
+    size_t _urlsSeen = 0;
 };

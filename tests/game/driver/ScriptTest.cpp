@@ -47,7 +47,19 @@ TEST(Script, ReadsEveryCommand) {
         {"expect no-text 提示", Kind::ExpectNoText, {}, 0, "", "提示"},
         {"expect store first_time false", Kind::ExpectStore, {}, 0, "first_time", "false"},
         {"expect store notice 3|t i t l e|x", Kind::ExpectStore, {}, 0, "notice", "3|t i t l e|x"},
+        {"expect text \"Loading .  \"   ", Kind::ExpectText, {}, 0, "", "Loading .  "},
+        {"expect text \"  他说\\\"好\\\"\"", Kind::ExpectText, {}, 0, "", "  他说\"好\""},
+        {"expect no-text \"a\\nb \"", Kind::ExpectNoText, {}, 0, "", "a\nb "},
         {"expect audio Win.mp3", Kind::ExpectAudio, {}, 0, "Win.mp3", ""},
+        {"expect audio MainBg.mp3 once", Kind::ExpectAudio, {}, 0, "MainBg.mp3", "once"},
+        {"expect audio MainBg.mp3 loop", Kind::ExpectAudio, {}, 0, "MainBg.mp3", "loop"},
+        {"expect audio pause", Kind::ExpectAudio, {}, 0, "pause", ""},
+        {"expect no-audio", Kind::ExpectNoAudio, {}, 0, "", ""},
+        {"expect no-store RemoveAd_key", Kind::ExpectNoStore, {}, 0, "RemoveAd_key", ""},
+        {"expect url http://zivara.games.example/n?a=1&b=2", Kind::ExpectUrl, {}, 0,
+         "http://zivara.games.example/n?a=1&b=2", ""},
+        {"expect picture 1 jy.png", Kind::ExpectPicture, {}, 1, "jy.png", ""},
+        {"expect picture 7 game name.png", Kind::ExpectPicture, {}, 7, "game name.png", ""},
         {"expect visible 401", Kind::ExpectVisible, {}, 401, "", ""},
         {"expect hidden 994", Kind::ExpectHidden, {}, 994, "", ""},
         {"expect overlay toast", Kind::ExpectOverlay, {}, 0, "toast", ""},
@@ -62,7 +74,7 @@ TEST(Script, ReadsEveryCommand) {
         EXPECT_EQ(cmd.kind, c.kind) << c.line;
         EXPECT_EQ(cmd.numbers, c.numbers) << c.line;
         if (c.kind == Kind::TapNode || c.kind == Kind::ExpectVisible || c.kind == Kind::ExpectHidden ||
-            c.kind == Kind::Net || c.kind == Kind::ShareResult) {
+            c.kind == Kind::Net || c.kind == Kind::ShareResult || c.kind == Kind::ExpectPicture) {
             EXPECT_EQ(cmd.integer, c.integer) << c.line;
         }
         EXPECT_EQ(cmd.name, c.name) << c.line;
@@ -116,6 +128,16 @@ TEST(Script, RejectsBadLinesNamingFileLineAndText) {
         "expect text    ",
         "expect store key",
         "expect audio",
+        "expect audio a.mp3 twice",   // loop or once only
+        "expect audio pause loop",    // pausing has no loop
+        "expect no-audio a.mp3",
+        "expect no-store",
+        "expect url",
+        "expect url a b",
+        "expect picture 1",
+        "expect picture x a.png",
+        "expect text \"open",        // unterminated quote
+        "expect text \"a\\\"",        // the closing quote is escaped
         "expect visible x",
         "expect hidden",
         "expect overlay",
