@@ -1,5 +1,7 @@
 #include "levels/G04.h"
 
+#include "levels/TapLevel.h"
+
 USING_NS_CC;
 
 bool G04::setupLevel() {
@@ -30,6 +32,8 @@ bool G04::setupLevel() {
 
     createHint("点击'乌龟'", pictures[0]->getPosition());
     hintLabel->setPosition(hintMarker->getPosition() + Vec2(-40, -100));
+    // The turtle sits in the very corner: its hint text would start off the screen.
+    TapLevel::keepHintTextOnScreen(this);
 
     TrickLevel::addMenus(this, {options[0], options[1], options[2], options[3], pictures[1], pictures[2], pictures[3]},
                          pictures[0]);

@@ -38,6 +38,7 @@ bool G19::setupLevel() {
     tipOkItem->setCallback(CC_CALLBACK_1(G19::answerCallback, this));
     createHint("点击小点", target->getPosition());
     hintLabel->setPosition(hintMarker->getPositionX() - 80, hintMarker->getPositionY() - 100);
+    TapLevel::keepHintTextOnScreen(this);
     TapLevel::listen(this, false, CC_CALLBACK_2(G19::onTouchBegan, this), CC_CALLBACK_2(G19::onTouchMoved, this),
                      CC_CALLBACK_2(G19::onTouchEnded, this));
     return true;

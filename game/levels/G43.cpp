@@ -26,6 +26,9 @@ bool G43::setupLevel() {
     MenuItemLabel* scoreButton = MenuItemLabel::create(caption, CC_CALLBACK_1(G43::onScoreTouched, this));
     scoreButton->setPosition(w / 2 - 250, 0.8f * h);
     createHint("拼命按’得分‘", Vec2(scoreButton->getPositionX() + 100, scoreButton->getPositionY()));
+    TapLevel::keepHintTextOnScreen(this);
+    // The marker stands right on the score: let the score show through it.
+    hintMarker->setOpacity(140);
 
     // The line the tiles must not cross.
     LayerColor* line = LayerColor::create(Color4B::BLACK, 860, 3);

@@ -29,6 +29,15 @@ Rect TapLevel::doubledBoxOf(const Node* node) {
     return Rect(p.x - s.width, p.y - s.height, 2 * s.width, 2 * s.height);
 }
 
+void TapLevel::keepHintTextOnScreen(Base* level) {
+    Node* text = level->getHintLabel();
+    if (!text) return;
+    // The first character is centred on the text's position.
+    const float halfFirst = text->getContentSize().width * text->getAnchorPoint().x;
+    const float leftmost = level->getVisibleOrigin().x + halfFirst;
+    if (text->getPositionX() < leftmost) text->setPositionX(leftmost);
+}
+
 Sequence* TapLevel::pulse(float first, float second, float last) {
     return Sequence::create(ScaleTo::create(0.2f, first), ScaleTo::create(0.2f, second), ScaleTo::create(0.2f, last),
                             nullptr);

@@ -22,6 +22,10 @@ public:
     // Twice that box about the same centre.
     static cocos2d::Rect doubledBoxOf(const cocos2d::Node* node);
 
+    // Moves a hint text placed near the left edge right just enough that its
+    // first character is whole on screen; elsewhere it stays where it is.
+    static void keepHintTextOnScreen(Base* level);
+
     // Three scalings of 0.2 s each, to the three scales given.
     static cocos2d::Sequence* pulse(float first, float second, float last);
 
