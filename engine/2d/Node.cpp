@@ -8,9 +8,11 @@
 #include <typeinfo>
 
 #include "2d/ActionManager.h"
+#include "2d/Scene.h"
 #include "base/Director.h"
 #include "base/EventDispatcher.h"
 #include "base/Scheduler.h"
+#include "base/Touch.h"
 #include "base/ccLog.h"
 
 namespace cocos2d {
@@ -94,7 +96,7 @@ std::string Node::getDescription() const
     if (name.compare(0, prefix.size(), prefix) == 0) {
         name.erase(0, prefix.size());
     }
-    return name;
+    return "<" + name + " | Tag = " + std::to_string(_tag) + ">";
 }
 
 // --- properties ---------------------------------------------------------------
@@ -291,6 +293,30 @@ void Node::removeFromParentAndCleanup(bool cleanup)
     if (_parent) {
         _parent->removeChild(this, cleanup);
     }
+}
+
+void Node::removeChildByName(const std::string& name, bool cleanup)
+{
+    Node* child = getChildByName(name);
+    if (child) {
+        removeChild(child, cleanup);
+    }
+}
+
+void Node::reorderChild(Node* child, int localZOrder)
+{
+    if (child && child->_parent == this) {
+        child->setLocalZOrder(localZOrder);
+    }
+}
+
+Scene* Node::getScene() const
+{
+    const Node* top = this;
+    while (top->_parent) {
+        top = top->_parent;
+    }
+    return dynamic_cast<Scene*>(const_cast<Node*>(top));
 }
 
 Node* Node::getChildByTag(int tag) const
@@ -496,6 +522,11 @@ void Node::scheduleUpdate()
     _scheduler->scheduleUpdate(this, 0, !_running);
 }
 
+void Node::scheduleUpdateWithPriority(int priority)
+{
+    _scheduler->scheduleUpdate(this, priority, !_running);
+}
+
 void Node::unscheduleUpdate()
 {
     _scheduler->unscheduleUpdate(this);
@@ -509,6 +540,11 @@ void Node::unscheduleAllSelectors()
 bool Node::isScheduled(SEL_SCHEDULE selector) const
 {
     return _scheduler->isScheduled(selector, const_cast<Node*>(this));
+}
+
+bool Node::isScheduled(const std::string& key) const
+{
+    return _scheduler->isScheduled(key, const_cast<Node*>(this));
 }
 
 void Node::update(float /*dt*/) {}
@@ -525,6 +561,30 @@ void Node::resume()
     _scheduler->resumeTarget(this);
     _actionManager->resumeTarget(this);
     _eventDispatcher->resumeEventListenersForTarget(this);
+}
+
+void Node::setScheduler(Scheduler* scheduler)
+{
+    if (scheduler && scheduler != _scheduler) {
+        _scheduler->unscheduleAllForTarget(this);
+        _scheduler = scheduler;
+    }
+}
+
+void Node::setActionManager(ActionManager* actionManager)
+{
+    if (actionManager && actionManager != _actionManager) {
+        _actionManager->removeAllActionsFromTarget(this);
+        _actionManager = actionManager;
+    }
+}
+
+void Node::setEventDispatcher(EventDispatcher* dispatcher)
+{
+    if (dispatcher && dispatcher != _eventDispatcher) {
+        _eventDispatcher->removeEventListenersForTarget(this);
+        _eventDispatcher = dispatcher;
+    }
 }
 
 // --- geometry -----------------------------------------------------------------
@@ -599,6 +659,16 @@ Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const
 {
     Vec2 anchorInPoints(_anchorPoint.x * _contentSize.width, _anchorPoint.y * _contentSize.height);
     return convertToWorldSpace(nodePoint + anchorInPoints);
+}
+
+Vec2 Node::convertTouchToNodeSpace(Touch* touch) const
+{
+    return touch ? convertToNodeSpace(touch->getLocation()) : Vec2::ZERO;
+}
+
+Vec2 Node::convertTouchToNodeSpaceAR(Touch* touch) const
+{
+    return touch ? convertToNodeSpaceAR(touch->getLocation()) : Vec2::ZERO;
 }
 
 // --- drawing ------------------------------------------------------------------

@@ -16,7 +16,9 @@ class ActionManager;
 class Director;
 class EventDispatcher;
 class Renderer;
+class Scene;
 class Scheduler;
+class Touch;
 
 // What a parent hands down while drawing: its world transform and, when it
 // cascades, its displayed colour and opacity.
@@ -36,7 +38,7 @@ public:
     static Node* create();
     virtual bool init();
 
-    // Class name as shown in scene-graph dumps ("Sprite", "MyLayer", ...).
+    // "<ClassName | Tag = n>", for log lines.
     virtual std::string getDescription() const;
 
     // --- properties -------------------------------------------------------
@@ -51,6 +53,10 @@ public:
 
     virtual void setAnchorPoint(const Vec2& anchor);
     const Vec2& getAnchorPoint() const { return _anchorPoint; }
+    Vec2 getAnchorPointInPoints() const
+    {
+        return Vec2(_anchorPoint.x * _contentSize.width, _anchorPoint.y * _contentSize.height);
+    }
     // Scenes, layers and menus place themselves by their lower-left corner.
     virtual void ignoreAnchorPointForPosition(bool ignore);
     bool isIgnoreAnchorPointForPosition() const { return _ignoreAnchorPointForPosition; }
@@ -105,6 +111,7 @@ public:
     virtual void addChild(Node* child, int localZOrder, int tag);
     virtual void removeChild(Node* child, bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);
+    void removeChildByName(const std::string& name, bool cleanup = true);
     virtual void removeAllChildrenWithCleanup(bool cleanup);
     void removeAllChildren() { removeAllChildrenWithCleanup(true); }
     void removeFromParent() { removeFromParentAndCleanup(true); }
@@ -117,6 +124,10 @@ public:
     ssize_t getChildrenCount() const { return _children.size(); }
     Node* getParent() const { return _parent; }
     void setParent(Node* parent) { _parent = parent; }
+    // Gives a child a new z; it then draws after the children of equal z.
+    virtual void reorderChild(Node* child, int localZOrder);
+    // The scene this node is in, or null when it is in none.
+    Scene* getScene() const;
     // Children sorted for drawing: ascending z, ties in insertion order.
     void sortAllChildren();
 
@@ -153,16 +164,27 @@ public:
     void unschedule(SEL_SCHEDULE selector);
     void unschedule(const std::string& key);
     void scheduleUpdate();
+    // Lower priorities update first; scheduleUpdate is priority 0.
+    void scheduleUpdateWithPriority(int priority);
     void unscheduleUpdate();
     // Every timer and the per-frame update of this node (not its actions).
     void unscheduleAllSelectors();
     void unscheduleAllCallbacks() { unscheduleAllSelectors(); }
     bool isScheduled(SEL_SCHEDULE selector) const;
+    bool isScheduled(const std::string& key) const;
     // Called every frame after scheduleUpdate.
     virtual void update(float dt);
     void pause();   // timers, actions and listeners of this node
     void resume();
+    void pauseSchedulerAndActions() { pause(); }
+    void resumeSchedulerAndActions() { resume(); }
     Scheduler* getScheduler() const { return _scheduler; }
+    // Moving a node to another scheduler, action manager or dispatcher drops
+    // what it had with the old one.
+    void setScheduler(Scheduler* scheduler);
+    void setActionManager(ActionManager* actionManager);
+    EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
+    void setEventDispatcher(EventDispatcher* dispatcher);
 
     // --- geometry ------------------------------------------------------------
     // Content rectangle through the node-to-parent transform, axis-aligned.
@@ -175,6 +197,10 @@ public:
     Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
     Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
     Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
+    // The touch's location in this node's space (from its lower-left corner,
+    // or from its anchor point for the AR form).
+    Vec2 convertTouchToNodeSpace(Touch* touch) const;
+    Vec2 convertTouchToNodeSpaceAR(Touch* touch) const;
 
     // --- drawing -------------------------------------------------------------
     // Draws this node and its subtree: children with negative z first, then

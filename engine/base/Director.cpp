@@ -12,6 +12,7 @@
 #include "network/HttpClient.h"
 #include "platform/GLView.h"
 #include "renderer/Renderer.h"
+#include "renderer/TextureCache.h"
 
 namespace cocos2d {
 
@@ -324,6 +325,11 @@ void Director::purgeDirector()
         _glview->end();
     }
     CC_SAFE_RELEASE_NULL(_glview);
+}
+
+TextureCache* Director::getTextureCache() const
+{
+    return TextureCache::getInstance();
 }
 
 }  // namespace cocos2d

@@ -15,6 +15,7 @@ class Node;
 class Renderer;
 class Scene;
 class Scheduler;
+class TextureCache;
 
 // Runs the frame loop and owns the running scene.
 //
@@ -82,6 +83,8 @@ public:
     Scheduler* getScheduler() const { return _scheduler; }
     ActionManager* getActionManager() const { return _actionManager; }
     EventDispatcher* getEventDispatcher() const { return _eventDispatcher; }
+    // The shared picture cache (the same one sprites load through).
+    TextureCache* getTextureCache() const;
 
     // A node drawn over the running scene that survives scene changes (the
     // platform's overlays live under it). It runs from when it is set and is

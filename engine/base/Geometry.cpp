@@ -6,7 +6,17 @@ namespace cocos2d {
 
 const Vec2 Vec2::ZERO(0, 0);
 const Vec2 Vec2::ANCHOR_MIDDLE(0.5f, 0.5f);
+const Vec2 Vec2::ONE(1, 1);
+const Vec2 Vec2::UNIT_X(1, 0);
+const Vec2 Vec2::UNIT_Y(0, 1);
 const Vec2 Vec2::ANCHOR_BOTTOM_LEFT(0, 0);
+const Vec2 Vec2::ANCHOR_TOP_LEFT(0, 1);
+const Vec2 Vec2::ANCHOR_BOTTOM_RIGHT(1, 0);
+const Vec2 Vec2::ANCHOR_TOP_RIGHT(1, 1);
+const Vec2 Vec2::ANCHOR_MIDDLE_LEFT(0, 0.5f);
+const Vec2 Vec2::ANCHOR_MIDDLE_RIGHT(1, 0.5f);
+const Vec2 Vec2::ANCHOR_MIDDLE_TOP(0.5f, 1);
+const Vec2 Vec2::ANCHOR_MIDDLE_BOTTOM(0.5f, 0);
 const Size Size::ZERO(0, 0);
 const Rect Rect::ZERO(0, 0, 0, 0);
 const AffineTransform AffineTransform::IDENTITY = {1, 0, 0, 1, 0, 0};

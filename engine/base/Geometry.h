@@ -28,10 +28,53 @@ public:
     float distance(const Vec2& o) const { return (*this - o).length(); }
     float getDistance(const Vec2& o) const { return distance(o); }
     bool equals(const Vec2& o) const { return *this == o; }
+    bool fuzzyEquals(const Vec2& o, float variance) const
+    {
+        return std::fabs(x - o.x) <= variance && std::fabs(y - o.y) <= variance;
+    }
+    bool isZero() const { return x == 0.0f && y == 0.0f; }
+    void set(float xx, float yy) { x = xx; y = yy; }
+    void setPoint(float xx, float yy) { set(xx, yy); }
+
+    float lengthSquared() const { return x * x + y * y; }
+    float getLengthSq() const { return lengthSquared(); }
+    float distanceSquared(const Vec2& o) const { return (*this - o).lengthSquared(); }
+    float getDistanceSq(const Vec2& o) const { return distanceSquared(o); }
+    float dot(const Vec2& o) const { return x * o.x + y * o.y; }
+    float cross(const Vec2& o) const { return x * o.y - y * o.x; }
+    // Radians from the x axis, counter-clockwise.
+    float getAngle() const { return std::atan2(y, x); }
+    // A zero vector stays zero instead of turning into NaNs.
+    void normalize()
+    {
+        float n = length();
+        if (n > 0.0f) {
+            x /= n;
+            y /= n;
+        }
+    }
+    Vec2 getNormalized() const
+    {
+        Vec2 v(*this);
+        v.normalize();
+        return v;
+    }
+    Vec2 getMidpoint(const Vec2& o) const { return Vec2((x + o.x) / 2, (y + o.y) / 2); }
+    Vec2 lerp(const Vec2& to, float alpha) const { return *this * (1.0f - alpha) + to * alpha; }
 
     static const Vec2 ZERO;
+    static const Vec2 ONE;
+    static const Vec2 UNIT_X;
+    static const Vec2 UNIT_Y;
     static const Vec2 ANCHOR_MIDDLE;
     static const Vec2 ANCHOR_BOTTOM_LEFT;
+    static const Vec2 ANCHOR_TOP_LEFT;
+    static const Vec2 ANCHOR_BOTTOM_RIGHT;
+    static const Vec2 ANCHOR_TOP_RIGHT;
+    static const Vec2 ANCHOR_MIDDLE_LEFT;
+    static const Vec2 ANCHOR_MIDDLE_RIGHT;
+    static const Vec2 ANCHOR_MIDDLE_TOP;
+    static const Vec2 ANCHOR_MIDDLE_BOTTOM;
 };
 
 typedef Vec2 Point;
@@ -46,11 +89,14 @@ public:
     constexpr Size() = default;
     constexpr Size(float w, float h) : width(w), height(h) {}
 
+    Size operator+(const Size& o) const { return Size(width + o.width, height + o.height); }
+    Size operator-(const Size& o) const { return Size(width - o.width, height - o.height); }
     Size operator*(float s) const { return Size(width * s, height * s); }
     Size operator/(float s) const { return Size(width / s, height / s); }
     bool operator==(const Size& o) const { return width == o.width && height == o.height; }
     bool operator!=(const Size& o) const { return !(*this == o); }
     bool equals(const Size& o) const { return *this == o; }
+    void setSize(float w, float h) { width = w; height = h; }
 
     static const Size ZERO;
 };
@@ -72,6 +118,7 @@ public:
     float getMaxY() const { return origin.y + size.height; }
 
     // Edges count as inside.
+    void setRect(float x, float y, float w, float h) { origin = Vec2(x, y); size = Size(w, h); }
     bool containsPoint(const Vec2& p) const;
     // Rectangles that only touch do intersect.
     bool intersectsRect(const Rect& r) const;

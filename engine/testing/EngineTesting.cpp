@@ -1,6 +1,10 @@
 #include "testing/EngineTesting.h"
 
+#include <cxxabi.h>
+
 #include <cstdio>
+#include <cstdlib>
+#include <typeinfo>
 #include <sstream>
 
 #include "2d/Label.h"
@@ -71,7 +75,19 @@ bool saveScreenshot(const std::string& path)
 
 std::string className(const Node* node)
 {
-    return node ? node->getDescription() : std::string();
+    if (!node) {
+        return std::string();
+    }
+    const char* mangled = typeid(*node).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = (status == 0 && demangled) ? demangled : mangled;
+    std::free(demangled);
+    const std::string prefix = "cocos2d::";
+    if (name.compare(0, prefix.size(), prefix) == 0) {
+        name.erase(0, prefix.size());
+    }
+    return name;
 }
 
 namespace {

@@ -7,6 +7,9 @@
 #include "2d/LayerColor.h"
 #include "2d/Node.h"
 #include "2d/Sequence.h"
+#include "base/EventDispatcher.h"
+#include "base/EventListenerTouchOneByOne.h"
+#include "base/Touch.h"
 #include "EngineFixture.h"
 #include "base/AutoreleasePool.h"
 
@@ -266,3 +269,57 @@ TEST_F(NodeTree, RemovalFromInsideCallbacks)
 }
 
 }  // namespace
+
+// What a layer written the usual way reaches for through its own node: its
+// dispatcher, the touch in its own space, its scene, a child by name, a new z.
+TEST_F(NodeTree, ALayerFindsItsDispatcherSceneAndTouchInItsOwnSpace)
+{
+    Scene* scene = runNewScene();
+    Node* holder = Node::create();
+    holder->setPosition(100, 200);
+    holder->setScale(2.0f);
+    scene->addChild(holder);
+    Node* pad = Node::create();
+    pad->setContentSize(Size(40, 20));
+    pad->setAnchorPoint(Vec2(0.5f, 0.5f));
+    pad->setPosition(30, 40);
+    holder->addChild(pad);
+
+    EXPECT_EQ(pad->getEventDispatcher(), Director::getInstance()->getEventDispatcher());
+    EXPECT_EQ(pad->getScene(), scene);
+    EXPECT_EQ(Node::create()->getScene(), nullptr);
+    EXPECT_TRUE(near(pad->getAnchorPointInPoints(), Vec2(20, 10)));
+
+    Vec2 inNode(-1, -1);
+    Vec2 fromAnchor(-1, -1);
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&](Touch* touch, Event*) {
+        inNode = pad->convertTouchToNodeSpace(touch);
+        fromAnchor = pad->convertTouchToNodeSpaceAR(touch);
+        return true;
+    };
+    pad->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, pad);
+    // The pad's lower-left corner is at holder (10, 30), world (120, 260).
+    ct::touchBegan(Vec2(130, 270));
+    ct::touchEnded(Vec2(130, 270));
+    ct::stepFrames(1);
+    EXPECT_TRUE(near(inNode, Vec2(5, 5)));
+    EXPECT_TRUE(near(fromAnchor, Vec2(-15, -5)));
+
+    Node* a = Node::create();
+    a->setName("a");
+    Node* b = Node::create();
+    holder->addChild(a, 1);
+    holder->addChild(b, 1);
+    holder->reorderChild(a, 1);  // same z again: now after b
+    holder->visit(nullptr, DrawContext());
+    EXPECT_LT(b->getDrawOrder(), a->getDrawOrder());
+    holder->removeChildByName("a");
+    EXPECT_EQ(holder->getChildByName("a"), nullptr);
+    EXPECT_EQ(a->getParent(), nullptr);
+
+    // Log lines name the class and tag; dumps read the bare class name.
+    pad->setTag(7);
+    EXPECT_EQ(pad->getDescription(), "<Node | Tag = 7>");
+    EXPECT_EQ(ct::className(scene), "Scene");
+}
