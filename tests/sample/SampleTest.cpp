@@ -66,7 +66,7 @@ TEST(Sample, SceneWithPictureChineseLabelAndMenuTakesATouchAndIsDrawn)
 
     int pressed = 0;
     auto* caption = Label::createWithSystemFont("开始", "WenQuanYi Micro Hei", 40);
-    caption->setColor(Color3B::BLACK);
+    caption->setColor(Color3B::YELLOW);
     auto* item = MenuItemLabel::create(caption, [&](Ref*) { ++pressed; });
     item->setPosition(Vec2(320, 500));
     auto* menu = Menu::create(item, nullptr);
@@ -96,6 +96,15 @@ TEST(Sample, SceneWithPictureChineseLabelAndMenuTakesATouchAndIsDrawn)
     EXPECT_EQ(inside.g, 150);
     Color4B backdrop = pixelAt(shot, 40, 40);
     EXPECT_EQ(backdrop.b, 120);
+    // The menu's caption is drawn: yellow strokes around the item's centre.
+    int yellow = 0;
+    for (int y = 480; y <= 520; ++y) {
+        for (int x = 280; x <= 360; ++x) {
+            Color4B p = pixelAt(shot, x, y);
+            yellow += p.r > 200 && p.g > 200 && p.b < 80;
+        }
+    }
+    EXPECT_GT(yellow, 100);
 
     cocos2d::testing::resetEngine();
 }
