@@ -14,6 +14,8 @@ class Vector {
 public:
     using iterator = typename std::vector<T>::iterator;
     using const_iterator = typename std::vector<T>::const_iterator;
+    using reverse_iterator = typename std::vector<T>::reverse_iterator;
+    using const_reverse_iterator = typename std::vector<T>::const_reverse_iterator;
 
     Vector() = default;
     explicit Vector(ssize_t capacity) { _data.reserve(capacity); }
@@ -51,6 +53,10 @@ public:
     const_iterator end() const { return _data.end(); }
     const_iterator cbegin() const { return _data.cbegin(); }
     const_iterator cend() const { return _data.cend(); }
+    reverse_iterator rbegin() { return _data.rbegin(); }
+    reverse_iterator rend() { return _data.rend(); }
+    const_reverse_iterator rbegin() const { return _data.rbegin(); }
+    const_reverse_iterator rend() const { return _data.rend(); }
 
     ssize_t size() const { return static_cast<ssize_t>(_data.size()); }
     bool empty() const { return _data.empty(); }
@@ -66,6 +72,12 @@ public:
         return it == _data.end() ? -1 : it - _data.begin();
     }
     bool contains(T object) const { return std::find(_data.begin(), _data.end(), object) != _data.end(); }
+    iterator find(T object) { return std::find(_data.begin(), _data.end(), object); }
+    const_iterator find(T object) const { return std::find(_data.begin(), _data.end(), object); }
+    bool equals(const Vector& other) const { return _data == other._data; }
+    // Reordering keeps every element, so no count changes.
+    void reverse() { std::reverse(_data.begin(), _data.end()); }
+    void swap(ssize_t index1, ssize_t index2) { std::swap(_data.at(index1), _data.at(index2)); }
     const std::vector<T>& data() const { return _data; }
 
     void pushBack(T object)

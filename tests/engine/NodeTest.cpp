@@ -323,3 +323,51 @@ TEST_F(NodeTree, ALayerFindsItsDispatcherSceneAndTouchInItsOwnSpace)
     EXPECT_EQ(pad->getDescription(), "<Node | Tag = 7>");
     EXPECT_EQ(ct::className(scene), "Scene");
 }
+
+// The sprite lists of the levels: the list holds what it keeps, erasing hands
+// back the next position, and a list walked by index may shrink under it.
+TEST_F(NodeTree, VectorHoldsWhatItKeepsAndLetsGoOnEraseAndDestruction)
+{
+    using CountedNode = Counted<Node>;
+    CountedNode::alive() = 0;
+    {
+        Vector<Node*> list;
+        for (int i = 0; i < 5; ++i) {
+            Node* node = CountedNode::create();
+            node->setTag(i);
+            list.pushBack(node);
+        }
+        AutoreleasePool::getInstance()->clear();
+        ASSERT_EQ(CountedNode::alive(), 5);
+        EXPECT_EQ(list.at(0)->getReferenceCount(), 1u);
+
+        Node* third = list.at(2);
+        EXPECT_TRUE(list.contains(third));
+        EXPECT_EQ(list.find(third), list.begin() + 2);
+        auto next = list.erase(list.begin() + 2);
+        EXPECT_EQ((*next)->getTag(), 3);
+        EXPECT_EQ(CountedNode::alive(), 4);
+
+        list.eraseObject(list.at(0));
+        list.erase(0);
+        EXPECT_EQ(CountedNode::alive(), 2);
+        ASSERT_EQ(list.size(), 2);
+        EXPECT_EQ(list.front()->getTag(), 3);
+
+        list.reverse();
+        list.swap(0, 1);
+        EXPECT_EQ(list.front()->getTag(), 3);
+        EXPECT_EQ((*list.rbegin())->getTag(), 4);
+
+        Vector<Node*> copy(list);
+        list.clear();
+        EXPECT_EQ(CountedNode::alive(), 2);
+        for (ssize_t i = 0; i < copy.size(); ++i) {
+            if (copy.at(i)->getTag() == 3) {
+                copy.erase(i--);
+            }
+        }
+        EXPECT_EQ(CountedNode::alive(), 1);
+    }
+    EXPECT_EQ(CountedNode::alive(), 0);
+}
