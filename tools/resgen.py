@@ -42,7 +42,7 @@ CONVERT = "/usr/bin/convert"
 FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
 
 SHAPES = ("rect", "rounded", "circle", "ellipse", "figure", "arrow", "arrow-left", "arrow-up",
-          "arrow-down", "bubble", "star", "grid", "text")
+          "arrow-down", "bubble", "star", "grid", "board", "face", "bomb", "cup", "text")
 PLACES = ("center", "corner", "none")
 WAVES = ("sine", "square", "triangle", "sawtooth", "pluck")
 NOISES = ("whitenoise", "pinknoise", "brownnoise")
@@ -209,6 +209,8 @@ def parse_picture(fields):
     caption = caption.replace("\\n", "\n")
     if not caption.strip():
         raise ManifestError("the caption is empty")
+    if shape == "board":
+        board_rows(caption)
     if caption.startswith("@") or "\\" in caption:
         raise ManifestError("a caption may not start with '@' nor hold a backslash")
     return Picture(name, width, height, parse_colour(colour), shape, caption, place, 0)
@@ -371,6 +373,19 @@ def arrow_points(direction, x0, y0, x1, y1):
     return mapped
 
 
+def board_rows(caption):
+    """The marks of a "board" picture: rows split on "/", each a square's X, O or "." (empty)."""
+    rows = caption.split("/")
+    if len(rows) < 2 or any(len(r) != len(rows) or set(r) - set("XO.") for r in rows):
+        raise ManifestError(f"a board's caption is N rows of N marks (X, O or .) split by '/', not '{caption}'")
+    return rows
+
+
+# Where the one-eyed face has its eyes, from the picture's centre in parts of its size: high and
+# wide, so that the empty socket lies where the game expects the missing eye.
+FACE_EYE_DX, FACE_EYE_DY = 0.375, 0.393
+
+
 def shape_drawing(pic, stroke):
     """(ImageMagick drawing arguments, caption box (cx, cy, w, h)) of a picture's shape."""
     W, H = pic.width, pic.height
@@ -444,6 +459,72 @@ def shape_drawing(pic, stroke):
             args += ["-draw", f"rectangle {x - t / 2:.1f},{y0} {x + t / 2:.1f},{y1}",
                      "-draw", f"rectangle {x0},{y - t / 2:.1f} {x1},{y + t / 2:.1f}"]
         return args, (cx, cy, W / 3.0 - 2 * t, H / 3.0 - 2 * t)
+    if shape == "board":
+        # A noughts-and-crosses grid with its marks; the caption gives the marks, row by row from
+        # the top, and is not written on the picture.
+        rows = board_rows(pic.caption)
+        n = len(rows)
+        t = max(4.0, min(W, H) / 30.0)
+        args = list(pen)
+        for k in range(1, n):
+            x, y = W * k / n, H * k / n
+            args += ["-draw", f"rectangle {x - t / 2:.1f},{y0} {x + t / 2:.1f},{y1}",
+                     "-draw", f"rectangle {x0},{y - t / 2:.1f} {x1},{y + t / 2:.1f}"]
+        cw, ch = W / n, H / n
+        r = min(cw, ch) * 0.3
+        for row, marks in enumerate(rows):
+            for col, mark in enumerate(marks):
+                mx, my = cw * (col + 0.5), ch * (row + 0.5)
+                if mark == "X":
+                    args += ["-fill", "none", "-stroke", "#222222", "-strokewidth", f"{t * 1.6:.1f}",
+                             "-draw", f"line {mx - r:.1f},{my - r:.1f} {mx + r:.1f},{my + r:.1f}",
+                             "-draw", f"line {mx - r:.1f},{my + r:.1f} {mx + r:.1f},{my - r:.1f}"]
+                elif mark == "O":
+                    args += ["-fill", "none", "-stroke", "#C62828", "-strokewidth", f"{t * 1.4:.1f}",
+                             "-draw", f"circle {mx:.1f},{my:.1f} {mx + r:.1f},{my:.1f}"]
+        return args, (cx, cy, cw - 2 * t, ch - 2 * t)
+    if shape == "face":
+        # A square cartoon head: one eye open, the other an empty socket, a mouth below.
+        rad = max(3, min(40, min(W, H) * 0.18))
+        er = max(3.0, min(W, H) * 0.075)
+        ey = cy - FACE_EYE_DY * H
+        left, right = cx - FACE_EYE_DX * W, cx + FACE_EYE_DX * W
+        socket = hex_colour(shade(pic.colour, 0.45))
+        args = pen + ["-draw", f"roundrectangle {x0},{y0} {x1},{y1} {rad:.1f},{rad:.1f}",
+                      "-fill", "#ffffff", "-stroke", dark, "-strokewidth", str(stroke),
+                      "-draw", f"circle {right:.1f},{ey:.1f} {right + er:.1f},{ey:.1f}",
+                      "-fill", "#222222", "-stroke", "none",
+                      "-draw", f"circle {right:.1f},{ey:.1f} {right + er * 0.45:.1f},{ey:.1f}",
+                      "-fill", socket, "-stroke", dark, "-strokewidth", str(stroke),
+                      "-draw", f"circle {left:.1f},{ey:.1f} {left + er:.1f},{ey:.1f}",
+                      "-fill", "none", "-stroke", dark, "-strokewidth", str(max(2, stroke)),
+                      "-draw", f"line {cx:.1f},{cy - H * 0.12:.1f} {cx - W * 0.04:.1f},{cy + H * 0.05:.1f}",
+                      "-draw", f"arc {cx - W * 0.22:.1f},{cy + H * 0.02:.1f} {cx + W * 0.22:.1f},{cy + H * 0.3:.1f} 20,160"]
+        return args, (cx, cy + H * 0.33, W * 0.6, H * 0.16)
+    if shape == "bomb":
+        # The body low and to the left, where the game writes the seconds left; the fuse and its
+        # spark to the upper right.
+        br = min(W, H) * 0.38
+        bx, by = W * 0.42, H * 0.58
+        fx, fy = bx + br * 0.7, by - br * 0.7
+        sx, sy = W * 0.86, H * 0.14
+        args = pen + ["-draw", f"circle {bx:.1f},{by:.1f} {bx + br:.1f},{by:.1f}",
+                      "-fill", "#ffffff40", "-stroke", "none",
+                      "-draw", f"circle {bx - br * 0.4:.1f},{by - br * 0.4:.1f} {bx - br * 0.2:.1f},{by - br * 0.4:.1f}",
+                      "-fill", "none", "-stroke", "#8D6E63", "-strokewidth", str(max(2, stroke)),
+                      "-draw", f"path 'M {fx:.1f},{fy:.1f} Q {sx - W * 0.02:.1f},{fy:.1f} {sx:.1f},{sy:.1f}'",
+                      "-fill", "#FFC107", "-stroke", "#FF5722", "-strokewidth", "1",
+                      "-draw", polygon(star_points(sx, sy, W * 0.12, H * 0.12, 8, 0.45))]
+        return args, (bx, by, br * 1.3, br * 1.3)
+    if shape == "cup":
+        # Upside down: the narrow foot on top, the wide mouth with its rim at the bottom.
+        rim = max(4.0, H * 0.1)
+        body = [(W * 0.2, y0), (W * 0.8, y0), (x1 - W * 0.03, y1 - rim), (x0 + W * 0.03, y1 - rim)]
+        args = pen + ["-draw", polygon(body),
+                      "-draw", f"roundrectangle {x0},{y1 - rim:.1f} {x1},{y1} 4,4",
+                      "-fill", hex_colour(shade(pic.colour, 0.8)), "-stroke", "none",
+                      "-draw", f"rectangle {W * 0.16:.1f},{H * 0.28:.1f} {W * 0.84:.1f},{H * 0.36:.1f}"]
+        return args, (cx, H * 0.6, W * 0.62, H * 0.3)
     if shape == "text":
         return [], (cx, cy, W - 2, H - 2)
     raise ManifestError(f"unknown shape '{shape}'")
@@ -471,7 +552,7 @@ def picture_command(pic, out_path):
                             "-pointsize", str(size), "-gravity", "center",
                             "label:" + escape_label("\n".join(lines)), ")",
                             "-gravity", "center", "-geometry", "+0+0", "-composite"]
-    elif pic.place != "none":
+    elif pic.place != "none" and pic.shape != "board":
         colour = text_colour(pic.colour)
         if pic.place == "center":
             fitted = fit_caption(pic.caption, bw, bh, largest=44)

@@ -20,7 +20,7 @@ const int kOutcomeFrame = 40;
 
 }  // namespace
 
-void CupShuffle::build(Base* owner, const Stage& settings) {
+void CupShuffle::build(Base* owner, const Stage& settings, const ccMenuCallback& answer) {
     level = owner;
     stage = &settings;
     const float w = level->getVisibleSize().width;
@@ -44,9 +44,7 @@ void CupShuffle::build(Base* owner, const Stage& settings) {
 
     if (stage->explanation) {
         level->createTipDialog(stage->explanation);
-        level->getTipOkItem()->setCallback([this](Ref* sender) {
-            if (DragSupport::tagOf(sender) == Base::kOkTag) level->goToNextLevel();
-        });
+        level->getTipOkItem()->setCallback(answer);
     }
     // No help before the last swap: the hint could not say where the coin is.
     level->getHintButton()->setEnabled(false);

@@ -20,8 +20,9 @@ public:
 
     static const int kSteps = 13;
 
-    // Builds the stage on `level` (after the layer's init) and starts it.
-    void build(Base* level, const Stage& stage);
+    // Builds the stage on `level` (after the layer's init) and starts it;
+    // `answer` serves the OK of the last stage's explanation dialog.
+    void build(Base* level, const Stage& stage, const cocos2d::ccMenuCallback& answer = nullptr);
 
     // The tap: only the first one on a cup after the 13th swap has begun counts.
     bool onTouchBegan(cocos2d::Touch* touch);

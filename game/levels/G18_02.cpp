@@ -1,5 +1,7 @@
 #include "levels/G18_02.h"
 
+#include "levels/DragSupport.h"
+
 USING_NS_CC;
 
 namespace {
@@ -11,7 +13,7 @@ const CupShuffle::Stage kStage = {0.26f, 1.9f, 0.17f, 0.2f, 2, true, "阁下一�
 
 bool G18_02::setupLevel() {
     if (!Layer::init()) return false;
-    shuffle.build(this, kStage);
+    shuffle.build(this, kStage, CC_CALLBACK_1(G18_02::answerCallback, this));
     return true;
 }
 
@@ -22,3 +24,7 @@ void G18_02::onTouchMoved(Touch* /*touch*/, Event* /*event*/) {}
 void G18_02::onTouchEnded(Touch* /*touch*/, Event* /*event*/) {}
 
 void G18_02::update(float /*dt*/) { shuffle.update(); }
+
+void G18_02::answerCallback(Ref* sender) {
+    if (DragSupport::tagOf(sender) == kOkTag) goToNextLevel();
+}

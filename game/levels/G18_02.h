@@ -13,6 +13,8 @@ class G18_02 : public Base {
     void onTouchMoved(cocos2d::Touch* touch, cocos2d::Event* event) override;
     void onTouchEnded(cocos2d::Touch* touch, cocos2d::Event* event) override;
     void update(float dt) override;
+    // The explanation's OK leaves the question.
+    void answerCallback(cocos2d::Ref* sender);
 
 private:
     G18_02() = default;
