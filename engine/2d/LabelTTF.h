@@ -17,6 +17,11 @@ public:
     float getFontSize() const { return getSystemFontSize(); }
     void setFontName(const std::string& name) { setSystemFontName(name); }
     const std::string& getFontName() const { return getSystemFontName(); }
+    // The fill colour of the glyphs, multiplied with the node colour.
+    void setFontFillColor(const Color3B& color, bool /*mustUpdateTexture*/ = true)
+    {
+        setTextColor(Color4B(color.r, color.g, color.b, 255));
+    }
 
 };
 

@@ -164,6 +164,11 @@ TEST_F(LabelTest, DefaultsAndFontChanges)
     LabelTTF* ttf = LabelTTF::create("中文", kFont, 30);
     EXPECT_EQ(ttf->getHorizontalAlignment(), TextHAlignment::CENTER);
     EXPECT_NEAR(ttf->getContentSize().width, 60, 1);
+    EXPECT_EQ(ttf->getAnchorPoint(), Vec2(0.5f, 0.5f));
+    EXPECT_EQ(ttf->getVerticalAlignment(), TextVAlignment::TOP);
+    ttf->setFontFillColor(Color3B(42, 42, 42));
+    EXPECT_EQ(ttf->getTextColor(), Color4B(42, 42, 42, 255));
+    EXPECT_EQ(ttf->getColor(), Color3B::WHITE);
 }
 
 TEST_F(LabelTest, MissingFontFileFallsBackToAnInstalledFont)
