@@ -2,6 +2,9 @@
 // a level-sized scene: 300 nodes, 100 of them with running actions.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
+#include "2d/ActionManager.h"
 #include "2d/MoveBy.h"
 #include "2d/RepeatForever.h"
 #include "2d/RotateBy.h"
@@ -55,6 +58,16 @@ static void BM_FrameUpdate300Nodes100Actions(benchmark::State& state)
         director->stepFrame(1.0f / 60);
     }
     state.counters["actions"] = actions;
+    // The actions really ran: this many nodes are still listed as running one.
+    int running = 0;
+    std::vector<Node*> stack(scene->getChildren().begin(), scene->getChildren().end());
+    while (!stack.empty()) {
+        Node* node = stack.back();
+        stack.pop_back();
+        running += node->getNumberOfRunningActions() > 0 && !director->getActionManager()->isTargetPaused(node);
+        stack.insert(stack.end(), node->getChildren().begin(), node->getChildren().end());
+    }
+    state.counters["running"] = running;
     cocos2d::testing::resetEngine();
 }
 BENCHMARK(BM_FrameUpdate300Nodes100Actions)->Unit(benchmark::kMicrosecond);
