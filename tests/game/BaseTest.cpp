@@ -5,6 +5,7 @@
 #include <set>
 
 #include "Base.h"
+#include "GameConfig.h"
 #include "GameTestSupport.h"
 #include "ShareKit.h"
 #include "levels/G06.h"
@@ -198,10 +199,13 @@ TEST_F(BaseTest, AWrongAnswerDuringTheHitCostsNothing) {
 TEST_F(BaseTest, TheLastPointIsTakenOnceAndOpensGameOverForThatLevel) {
     UserDefault::getInstance()->setIntegerForKey("hp", 1);
     BareLevel* level = runLevel(true);
+    GameConfig::getInstance()->setAdCounter(3);
     level->onWrongAnswer(27);
     // A second charge in the same frame (a bomb tick, another touch) is ignored.
     level->onWrongAnswer(27);
     EXPECT_EQ(storedHp(), 0);
+    // The last wrong answer still counts toward the next interstitial.
+    EXPECT_EQ(GameConfig::getInstance()->getAdCounter(), 4);
     EXPECT_EQ(countRequests("Za.mp3"), 0);
     runFor(2.0f / 60);
     ASSERT_NE(GameOver::getCurrent(), nullptr);
@@ -227,6 +231,28 @@ TEST_F(BaseTest, TheBombChargesLevel50EveryTenSecondsUntilStopped) {
     runFor(12);
     EXPECT_EQ(count->getString(), "10");
     EXPECT_EQ(storedHp(), 4);
+}
+
+TEST_F(BaseTest, TheHintPulsesUntilTheLevelStopsItsCallbacks) {
+    GameConfig::getInstance()->setInReview(false);
+    BareLevel* level = runLevel(true);
+    MenuItem* hint = level->getHintButton();
+    ASSERT_NE(hint, nullptr);
+    // First pulse after 0.5 s, then every 2 s, each 1.5 s long.
+    runFor(0.6f);
+    EXPECT_EQ(hint->getNumberOfRunningActions(), 1);
+    runFor(1.5f);
+    EXPECT_EQ(hint->getNumberOfRunningActions(), 0);
+    EXPECT_FLOAT_EQ(hint->getScale(), 0.8f);
+    runFor(0.5f);
+    EXPECT_EQ(hint->getNumberOfRunningActions(), 1);
+    level->stopBomb();
+    // The pulse under way ends; the ones due at 4.5 s and 6.5 s never start.
+    for (int i = 0; i < 4; ++i) {
+        runFor(1.0f);
+        EXPECT_EQ(hint->getNumberOfRunningActions(), i == 0 ? 1 : 0) << "second " << i;
+    }
+    EXPECT_FLOAT_EQ(hint->getScale(), 0.8f);
 }
 
 TEST_F(BaseTest, HintAndDialogHelpersAreHarmlessOnABareLevel) {
