@@ -353,10 +353,8 @@ Label* Base::createWrappedLabel(const std::string& text, const std::string& font
         label->setHorizontalAlignment(TextHAlignment::CENTER);
         labels.push_back(label);
         Size size = label->getContentSize();
-        // Titles leave blanks of spaces for the elements laid over them; their
-        // positions assume a space half a character wide, wider than the
-        // fallback fonts' own space.
-        if (c == " ") size.width = std::max(size.width, fontSize * 0.5f);
+        // Titles leave blanks of spaces for the words laid over them.
+        if (c == " ") size.width = fontSize * kWrappedSpace;
         sizes.push_back(size);
     }
     const std::vector<Placement> plan =

@@ -126,10 +126,14 @@ public:
     // height but at least `minLineHeight`.
     static std::vector<Placement> planWrappedLayout(const std::vector<cocos2d::Size>& sizes, float spacing,
                                                     float lineGap, float lineWidth, float minLineHeight = 0);
-    // The game's line gaps (down to -26 at size 36) were set for a font whose
-    // line box is about this many times its size, taller than the one we draw
-    // with; wrapped lines keep that box so that they never run into each other.
-    static constexpr float kWrappedLineBox = 1.75f;
+    // The game's layouts were set for a font whose line box is 69 at size 36
+    // (the fourth line of a title stands 147 below the first: 3 x (69 - 20));
+    // wrapped text keeps that box whatever font draws it, so lines never run
+    // into each other. A space counts half a character: with the wider
+    // glyphs of the fonts we draw with, that puts the blanks of the trick
+    // titles where the words laid over them stand.
+    static constexpr float kWrappedLineBox = 69.0f / 36.0f;
+    static constexpr float kWrappedSpace = 0.5f;
 
     // The portrait of `figure` (the stored "sex") at `points`, or "" when
     // there is none.
