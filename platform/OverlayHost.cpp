@@ -112,7 +112,9 @@ void OverlayHost::clear()
 void OverlayHost::rebuildView(Entry& e)
 {
     dropView(e);
-    e.view = buildOverlayView(e.overlay);
+    // Ids grow with every new overlay: the newest is drawn on top, and an
+    // updated one stays where it was among the others.
+    e.view = buildOverlayView(e.overlay, e.id);
 }
 
 void OverlayHost::dropView(Entry& e)

@@ -82,8 +82,9 @@ MenuItem* makeButton(const OverlayButton& b, float w, float h)
 
 }  // namespace
 
-void* buildOverlayView(const Overlay& o)
+void* buildOverlayView(const Overlay& o, int order)
 {
+    const int z = kOverlayZ + order;
     Node* parent = overlayParent();
     if (!parent) return nullptr;
 
@@ -100,7 +101,7 @@ void* buildOverlayView(const Overlay& o)
         label->setPosition(Vec2(280, 35));
         strip->addChild(label);
         root->addChild(strip);
-        parent->addChild(root, kOverlayZ);
+        parent->addChild(root, z);
         return root;
     }
 
@@ -153,7 +154,7 @@ void* buildOverlayView(const Overlay& o)
         menu->addChild(item);
     }
     root->addChild(menu);
-    parent->addChild(root, kOverlayZ);
+    parent->addChild(root, z);
     return root;
 }
 
@@ -162,8 +163,9 @@ void keepOverlayViewAttached(void* view)
     Node* node = static_cast<Node*>(view);
     Node* parent = overlayParent();
     if (!node || !parent || node->getParent() == parent) return;
+    int z = node->getLocalZOrder();
     if (node->getParent()) node->removeFromParentAndCleanup(false);
-    parent->addChild(node, kOverlayZ);
+    parent->addChild(node, z);
 }
 
 void scheduleOverlayTick(void (*tick)())

@@ -8,6 +8,22 @@
 #include "base/ccLog.h"
 #include "platform/FileUtils.h"
 
+namespace {
+// The resource folder of a bundle: the first search path that holds it. A
+// missing bundle leaves the name as it is (the button then draws without
+// its pictures).
+std::string bundlePath(const std::string& name)
+{
+    cocos2d::FileUtils* fu = cocos2d::FileUtils::getInstance();
+    for (const std::string& dir : fu->getSearchPaths()) {
+        std::string path = dir + name;
+        if (fu->isDirectoryExist(path)) return path;
+    }
+    if (!fu->isDirectoryExist(name)) cocos2d::log("webview: resource bundle %s not found", name.c_str());
+    return name;
+}
+}  // namespace
+
 std::shared_ptr<WebViewController> WebViewController::create()
 {
     return std::shared_ptr<WebViewController>(new WebViewController());
@@ -51,8 +67,7 @@ void WebViewController::viewDidLoad()
     };
     m_webView->loadRequest(openUrl);
 
-    std::string bundle = cocos2d::FileUtils::getInstance()->fullPathForFilename("webViewImage.bundle");
-    if (bundle.empty()) bundle = "webViewImage.bundle";
+    std::string bundle = bundlePath("webViewImage.bundle");
     bool tablet = DeviceInfo::isTablet();
     float side = tablet ? 70.0f : 40.0f;
     m_backFrame = Rect{5.0f, h - (tablet ? 75.0f : 45.0f), side, side};
