@@ -52,10 +52,19 @@ void AnAdpter::onPointsRefreshed()
 {
     OfferWallService* service = OfferWallService::getInstance();
     if (service->lastOperationFailed()) {
-        m_roundUnderWay = false;
+        if (!m_consumePending) m_roundUnderWay = false;
+        return;
+    }
+    if (m_consumePending) {
+        // A refresh the service raised on its own while our consume is on its
+        // way: taking more now would overwrite curScore and lose points. They
+        // stay at the service for the next round.
+        cocos2d::log("AnAdpter: points still on their way, refresh ignored");
         return;
     }
     int points = service->currentPoints();
+    m_roundUnderWay = true;
+    m_consumePending = true;
     service->consumePoints(points);
     curScore = points;
 }
@@ -63,14 +72,13 @@ void AnAdpter::onPointsRefreshed()
 void AnAdpter::onPointsConsumed()
 {
     OfferWallService* service = OfferWallService::getInstance();
-    if (service->lastOperationFailed()) {
-        // Nothing was taken; the points wait at the service for the next round.
-        m_roundUnderWay = false;
-        return;
-    }
+    m_consumePending = false;
+    m_roundUnderWay = false;
+    // After a failure nothing was taken; the points wait at the service for
+    // the next round.
+    if (service->lastOperationFailed()) return;
     expenseScore(curScore);
     curScore = 0;
-    m_roundUnderWay = false;
 }
 
 void AnAdpter::expenseScore(int points) { HWAdapter::expenseScore(points); }

@@ -27,5 +27,6 @@ public:
     int curScore = 0;
 
 private:
-    bool m_roundUnderWay = false;
+    bool m_roundUnderWay = false;   // a refresh or its consume is on its way
+    bool m_consumePending = false;  // curScore is waiting for its consume
 };

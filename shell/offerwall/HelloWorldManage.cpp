@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "MobClickCpp.h"
+#include "NativeRandom.h"
 #include "PlatformDefaults.h"
 #include "base/ccLog.h"
 #include "offerwall/AnAdpter.h"
@@ -162,7 +163,8 @@ void HelloWorldManage::show(const std::string& platformName)
 void HelloWorldManage::show()
 {
     if (m_reviewFalg) return;
-    unsigned r = static_cast<unsigned>(std::rand()) % 100u;
+    // A native draw: the game's own rand() sequence must not depend on walls shown.
+    unsigned r = NativeRandom::next() % 100u;
     for (auto& a : m_platformsArr) {
         if (a->canShow(static_cast<int>(r))) {
             a->show();

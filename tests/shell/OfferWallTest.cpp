@@ -2,6 +2,7 @@
 
 #include "Bridge.h"
 #include "GameConfig.h"
+#include "NativeRandom.h"
 #include "OfferWallService.h"
 #include "PlatformDefaults.h"
 #include "ShellTestSupport.h"
@@ -105,6 +106,27 @@ TEST_F(OfferWallTest, ConfigurationGivesAdaptersAndRanges)
     }
 }
 
+TEST_F(OfferWallTest, RandomShowFollowsTheRanges)
+{
+    loadOnlineParams("{\"wallConfig\":" +
+                     quoted(R"({"platforms":[{"platformName":"An","showProbability":20,"AppID":"a"},)"
+                            R"({"platformName":"An","showProbability":30,"AppID":"b"}]})") +
+                     "}");
+    HelloWorldManage* m = makeManager();
+    struct Case {
+        unsigned draw;
+        const char* key;  // "" when no wall opens
+    } cases[] = {{0, "a"}, {19, "a"}, {20, "b"}, {49, "b"}, {50, ""}, {4294967295u, ""}, {4294967219u, "a"}};
+    for (const Case& c : cases) {
+        NativeRandom::forceNext(c.draw);
+        size_t before = service()->openedKeys().size();
+        m->show();
+        std::string opened = service()->openedKeys().size() > before ? service()->openedKeys().back() : "";
+        EXPECT_EQ(opened, c.key) << c.draw;
+        service()->closeWall();
+    }
+}
+
 TEST_F(OfferWallTest, ReviewManagerDoesNothing)
 {
     writeFile(_dir + "/no-resources/HWdefaultConfig.txt", kGoodFile);
@@ -177,15 +199,19 @@ TEST_F(OfferWallTest, OverlappingChecksLoseNoPoints)
     event("offerwall-points", {"35"});
     nativeSyncOfferWallPoints();
     runFor(1.0f / 60);  // the refresh answered; 35 are being consumed
-    event("offerwall-points", {"10"});
+    event("offerwall-points", {"100"});
     nativeSyncOfferWallPoints();  // must not start a second round over the first
+    // Nor may a refresh the service raises on its own (a second consume of 35
+    // would go through, its points stored as nothing).
+    auto* adapter = static_cast<AnAdpter*>(HelloWorldManage::defaultManage()->platformsArr().at(0).get());
+    adapter->onPointsRefreshed();
     runFor(0.1f);
     nativeSyncOfferWallPoints();
     runFor(0.1f);
     nativeSyncOfferWallPoints();
     runFor(0.1f);
     nativeSyncOfferWallPoints();
-    EXPECT_EQ(coins(), start + 45);
+    EXPECT_EQ(coins(), start + 135);
     EXPECT_EQ(stored(), 0);
     EXPECT_EQ(service()->balance(), 0);
 }
