@@ -3,10 +3,29 @@
 #include "MainQueue.h"
 #include "OverlayHost.h"
 #include "StandInControl.h"
-#include "base/ccLog.h"
+#include "cocos2d.h"
 
 namespace {
 const float kFillDelay = 1.0f;
+const char* const kBannerText = "广告横幅 (banner)";
+// A phone banner is 50 points high (100 in the game's design units); a
+// little less keeps the menu's top button clear.
+const float kStripHeight = 84.0f;
+// Over the game, under every other stand-in's overlay.
+const int kStripZ = 9000;
+
+cocos2d::Node* overlayParent()
+{
+    cocos2d::Director* director = cocos2d::Director::getInstance();
+    cocos2d::Node* node = director->getNotificationNode();
+    if (!node) {
+        node = cocos2d::Node::create();
+        director->setNotificationNode(node);
+    }
+    return node;
+}
+
+void reportShownBanner(std::vector<standin::OverlayInfo>& out);
 
 std::weak_ptr<AdBannerView>& latest()
 {
@@ -25,15 +44,23 @@ std::shared_ptr<AdBannerView> AdBannerView::create(const std::string& appKey, in
     v->m_placementType = placementType;
     cocos2d::log("ad banner: key %s, type %d, placement %d", appKey.c_str(), bannerType, placementType);
     latest() = v;
+    standin::registerOverlayProvider("ad-banner", reportShownBanner);
     v->loadNewAd();
     return v;
 }
 
+namespace {
+void reportShownBanner(std::vector<standin::OverlayInfo>& out)
+{
+    auto v = latest().lock();
+    if (v && v->hasSuperview() && v->hasAd()) out.push_back(standin::OverlayInfo{"banner", {kBannerText}});
+}
+}  // namespace
+
 AdBannerView::~AdBannerView()
 {
-    standin::OverlayHost* host = standin::OverlayHost::getInstance();
-    if (m_overlay) host->hide(m_overlay);
-    if (m_browser) host->hide(m_browser);
+    hideStrip();
+    if (m_browser) standin::OverlayHost::getInstance()->hide(m_browser);
 }
 
 std::shared_ptr<AdBannerView> AdBannerView::current() { return latest().lock(); }
@@ -125,16 +152,48 @@ bool AdBannerView::closeBrowser()
 
 void AdBannerView::refresh()
 {
-    standin::OverlayHost* host = standin::OverlayHost::getInstance();
-    bool visible = m_superview && m_hasAd;
-    if (visible && !m_overlay) {
-        standin::Overlay o;
-        o.kind = "banner";
-        o.bottomStrip = true;
-        o.texts = {"广告横幅 (banner)"};
-        m_overlay = host->show(o);
-    } else if (!visible && m_overlay) {
-        host->hide(m_overlay);
-        m_overlay = 0;
-    }
+    if (m_superview && m_hasAd)
+        showStrip();
+    else
+        hideStrip();
+}
+
+void AdBannerView::showStrip()
+{
+    using namespace cocos2d;
+    if (m_strip) return;
+    Node* parent = overlayParent();
+    Director* director = Director::getInstance();
+    Size visible = director->getVisibleSize();
+    Vec2 origin = director->getVisibleOrigin();
+    if (visible.width <= 0 || visible.height <= 0) visible = Size(640, 1136);
+
+    LayerColor* strip = LayerColor::create(Color4B(45, 45, 45, 235), visible.width, kStripHeight);
+    Label* label = Label::createWithSystemFont(kBannerText, "宋体", 30);
+    label->setPosition(Vec2(visible.width / 2, kStripHeight / 2));
+    strip->addChild(label);
+    Label* mark = Label::createWithSystemFont("AD", "宋体", 20);
+    mark->setTextColor(Color4B(200, 200, 200, 255));
+    mark->setPosition(Vec2(visible.width - 30, kStripHeight - 16));
+    strip->addChild(mark);
+    // A tap on the banner is a click on the ad, as on the phone.
+    std::weak_ptr<AdBannerView> weak = shared_from_this();
+    MenuItemLabel* item = MenuItemLabel::create(strip, [weak](Ref*) {
+        if (auto self = weak.lock()) self->click();
+    });
+    item->setPosition(Vec2(origin.x + visible.width / 2, origin.y + visible.height - kStripHeight / 2));
+    Menu* menu = Menu::create(item, nullptr);
+    menu->setPosition(Vec2::ZERO);
+    menu->retain();
+    parent->addChild(menu, kStripZ);
+    m_strip = menu;
+}
+
+void AdBannerView::hideStrip()
+{
+    cocos2d::Node* strip = static_cast<cocos2d::Node*>(m_strip);
+    m_strip = nullptr;
+    if (!strip) return;
+    if (strip->getParent()) strip->removeFromParentAndCleanup(true);
+    strip->release();
 }

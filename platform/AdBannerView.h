@@ -20,8 +20,9 @@ public:
 
 // The aggregator's banner view, simulated: in a window an ad "arrives" 1 s
 // after the view is created and after each reload (headless only when the
-// driver says so); the banner is drawn as a strip over
-// the game while it sits in a view and holds an ad.
+// driver says so). While it sits in a view and holds an ad it is drawn as a
+// strip across the top of the screen, where a phone banner sits by default
+// (clear of the toasts at the bottom); tapping it opens the ad page.
 class AdBannerView : public std::enable_shared_from_this<AdBannerView> {
 public:
     static std::shared_ptr<AdBannerView> create(const std::string& appKey, int bannerType,
@@ -54,6 +55,8 @@ public:
 private:
     AdBannerView() = default;
     void refresh();
+    void showStrip();
+    void hideStrip();
 
     std::string m_appKey;
     int m_bannerType = 0;
@@ -63,7 +66,7 @@ private:
     AdBannerDelegate* m_animationDelegate = nullptr;
     void* m_superview = nullptr;
     bool m_hasAd = false;
-    int m_overlay = 0;
+    void* m_strip = nullptr;  // the engine node drawn over the game, retained
     int m_browser = 0;
     int m_loadToken = 0;
 };

@@ -2,7 +2,27 @@
 
 #include "MainQueue.h"
 #include "OverlayHost.h"
-#include "base/ccLog.h"
+#include "StandInControl.h"
+#include "cocos2d.h"
+
+namespace {
+// The advertisement is the platform's own view: it stays on screen while the
+// engine, stopped under it, draws nothing. In a window the stand-in repaints
+// the frozen frame with the advertisement over it (its close button's pressed
+// look, a window uncovered again) until it closes.
+void repaintWhileStopped()
+{
+    if (!standin::isWindowed()) return;
+    cocos2d::Director* director = cocos2d::Director::getInstance();
+    if (director->isAnimationRunning()) return;
+    cocos2d::GLView* view = director->getOpenGLView();
+    if (!view || view->isHeadless()) return;
+    if (cocos2d::Renderer* renderer = view->beginFrame()) {
+        director->drawScene(renderer);
+        view->endFrame();
+    }
+}
+}  // namespace
 
 AdInterstitialManager* AdInterstitialManager::getInstance()
 {
@@ -31,9 +51,18 @@ void AdInterstitialManager::show(bool /*animated*/)
         // the advertisement is drawn once first.
         int shown = m_overlay;
         standin::runLater(0, [this, generation, shown] {
-            if (generation == m_generation && m_overlay == shown && m_delegate) m_delegate->interstitialWillPresent();
+            if (generation != m_generation || m_overlay != shown) return;
+            if (m_delegate) m_delegate->interstitialWillPresent();
+            keepDrawn(generation, shown);
         });
     });
+}
+
+void AdInterstitialManager::keepDrawn(int generation, int shown)
+{
+    if (generation != m_generation || m_overlay != shown) return;
+    repaintWhileStopped();
+    standin::runLater(0, [this, generation, shown] { keepDrawn(generation, shown); });
 }
 
 bool AdInterstitialManager::close()

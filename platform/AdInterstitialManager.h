@@ -38,6 +38,8 @@ public:
     void reset();
 
 private:
+    void keepDrawn(int generation, int shown);
+
     AdInterstitialDelegate* m_delegate = nullptr;
     std::string m_key;
     void* m_rootViewController = nullptr;

@@ -37,6 +37,7 @@ void AdNetworkInterstitial::loadRequest()
     m_loading = true;
     State& s = state();
     s.loads.push_back(m_unitId);
+    cocos2d::log("second ad network: loading unit %s", m_unitId.c_str());
     bool fail = s.failuresToCome > 0;
     if (fail) --s.failuresToCome;
     std::weak_ptr<AdNetworkInterstitial> weak = shared_from_this();
@@ -61,7 +62,7 @@ void AdNetworkInterstitial::presentFromRootViewController(void* /*viewController
     standin::Overlay o;
     o.kind = "interstitial";
     o.fullScreen = true;
-    o.texts = {"广告", "(插屏广告 " + m_unitId + ")"};
+    o.texts = {"广告", "(插屏广告·第二网络)"};
     std::weak_ptr<AdNetworkInterstitial> weak = shared_from_this();
     o.buttons = {{"关闭", [weak] {
                       if (auto s = weak.lock()) {
