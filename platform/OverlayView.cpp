@@ -1,6 +1,8 @@
 #include "OverlayView.h"
 
+#include <algorithm>
 #include <type_traits>
+#include <vector>
 #include <utility>
 
 #include "OverlayHost.h"
@@ -114,23 +116,36 @@ void* buildOverlayView(const Overlay& o, int order)
     swallow->onTouchBegan = [](Touch*, Event*) { return true; };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallow, shade);
 
+    // Texts are stacked by their measured height: a long line wraps and
+    // pushes the next text down instead of running into it.
     float panelW = o.fullScreen ? kDesignW : 540.0f;
-    float panelH = o.fullScreen ? kDesignH : 120.0f + 60.0f * o.texts.size() + 100.0f;
+    const float textGap = 24.0f, margin = 42.0f, rowSpace = 178.0f;
+    std::vector<Label*> labels;
+    float textsH = 0;
+    for (auto& t : o.texts) {
+        Label* l = makeLabel(t, 30, panelW - 40);
+        l->setTextColor(Color4B(40, 40, 40, 255));
+        labels.push_back(l);
+        textsH += std::max(l->getContentSize().height, 36.0f) + textGap;
+    }
+    // A panel's bottom stays put and it grows upwards with its texts, so its
+    // buttons are always in the same row, a little below the middle.
+    const float panelBottom = 398.0f;
+    float panelH = o.fullScreen ? kDesignH : std::min(kDesignH - panelBottom - 20, margin + textsH + rowSpace);
     float panelX = (kDesignW - panelW) / 2;
-    float panelY = (kDesignH - panelH) / 2;
+    float panelY = o.fullScreen ? 0.0f : panelBottom;
     if (!o.fullScreen) {
         LayerColor* panel = LayerColor::create(Color4B(250, 250, 250, 255), panelW, panelH);
         panel->setPosition(Vec2(panelX, panelY));
         root->addChild(panel);
     }
 
-    float y = panelY + panelH - 60;
-    for (auto& t : o.texts) {
-        Label* l = makeLabel(t, 30, panelW - 40);
-        l->setTextColor(Color4B(40, 40, 40, 255));
-        l->setPosition(Vec2(kDesignW / 2, y));
+    float top = panelY + panelH - margin;
+    for (Label* l : labels) {
+        float lh = std::max(l->getContentSize().height, 36.0f);
+        l->setPosition(Vec2(kDesignW / 2, top - lh / 2));
         root->addChild(l);
-        y -= 60;
+        top -= lh + textGap;
     }
 
     Menu* menu = Menu::create();
