@@ -3,10 +3,8 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <random>
 
 #include "Bridge.h"
-#include "PlatformDefaults.h"
 #include "Reachability.h"
 #include "base/ccLog.h"
 #include "zuzided.h"
@@ -61,28 +59,9 @@ std::string SocialUtils::macString()
 
 std::string SocialUtils::idfaString() { return ""; }
 
-std::string SocialUtils::idfvString()
-{
-    PlatformDefaults* d = PlatformDefaults::getInstance();
-    static const char* kKey = "zq.vendorIdentifier";
-    // Stored as four ints so the settings file keeps one simple type.
-    unsigned parts[4];
-    if (d->hasKey(std::string(kKey) + "0")) {
-        for (int i = 0; i < 4; ++i)
-            parts[i] = static_cast<unsigned>(d->getInteger(std::string(kKey) + std::to_string(i)));
-    } else {
-        // Not rand(): the game's random sequence must not depend on this.
-        std::random_device rd;
-        for (int i = 0; i < 4; ++i) {
-            parts[i] = rd();
-            d->setInteger(std::string(kKey) + std::to_string(i), static_cast<int>(parts[i]));
-        }
-    }
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%08X-%04X-%04X-%04X-%04X%08X", parts[0], parts[1] >> 16,
-                  parts[1] & 0xffff, parts[2] >> 16, parts[2] & 0xffff, parts[3]);
-    return buf;
-}
+// The desktop offers no identifier for the vendor, and none is made up: the
+// native settings keep only the game's own values.
+std::string SocialUtils::idfvString() { return ""; }
 
 // --- the second ad network's interstitial ---
 

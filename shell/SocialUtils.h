@@ -26,8 +26,8 @@ public:
     bool didLanguageIsCN();
 
     // Device identifiers are never read from the machine: the hardware
-    // address is reported as unavailable, the advertising id is empty and the
-    // vendor id is one random id kept in the native settings.
+    // address is reported as unavailable, the advertising and vendor ids are
+    // empty.
     std::string macString();
     std::string idfaString();
     std::string idfvString();
