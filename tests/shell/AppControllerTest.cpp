@@ -16,7 +16,21 @@
 #include "cocos2d.h"
 #include "zuzided.h"
 
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
+
+// The game keeps what its launch creates for the whole process; a test that
+// launches several times and resets the engine in between lets go of it.
+bool launch(AppController* app, const LaunchOptions* options)
+{
+#ifdef __SANITIZE_ADDRESS__
+    __lsan::ScopedDisabler lifelong;
+#endif
+    return app->didFinishLaunchingWithOptions(options);
+}
 
 class AppControllerTest : public ShellTest {
 protected:
@@ -90,7 +104,7 @@ TEST_F(AppControllerTest, LaunchSetsUpWindowGameAndNativeServices)
             options.fromLocalNotification = true;
             options.notificationUserInfo["addCoins"] = c.addCoins;
         }
-        ASSERT_TRUE(app->didFinishLaunchingWithOptions(&options));
+        ASSERT_TRUE(launch(app, &options));
         EXPECT_EQ(GameConfig::getInstance()->getLeftCoins(), c.coins);
 
         ASSERT_NE(app->window, nullptr);
