@@ -9,8 +9,9 @@ USING_NS_CC;
 
 namespace {
 
-// The region lookup lives as long as the process.
-IpAndAreaTools* s_areaTools = nullptr;
+// The region lookup lives as long as the process. Volatile so that an
+// optimiser can't drop the only store and leave the object unreferenced.
+IpAndAreaTools* volatile s_areaTools = nullptr;
 
 }  // namespace
 
