@@ -3,6 +3,7 @@
 #include <cmath>
 #include <new>
 
+#include "base/AutoreleaseCreate.h"
 #include "base/ccLog.h"
 #include "platform/FileUtils.h"
 #include "renderer/FontCache.h"
@@ -16,12 +17,7 @@ namespace cocos2d {
 Label* Label::create()
 {
     auto* label = new (std::nothrow) Label();
-    if (label && label->init()) {
-        label->autorelease();
-        return label;
-    }
-    delete label;
-    return nullptr;
+    return autoreleaseIfInit(label, label && label->init());
 }
 
 Label* Label::create(const std::string& text, const std::string& fontName, float fontSize,
@@ -35,13 +31,9 @@ Label* Label::createWithSystemFont(const std::string& text, const std::string& f
                                    TextHAlignment hAlignment, TextVAlignment vAlignment)
 {
     auto* label = new (std::nothrow) Label();
-    if (label &&
-        label->initWithSystemFont(text, fontName, fontSize, dimensions, hAlignment, vAlignment)) {
-        label->autorelease();
-        return label;
-    }
-    delete label;
-    return nullptr;
+    return autoreleaseIfInit(label,
+                             label && label->initWithSystemFont(
+                                 text, fontName, fontSize, dimensions, hAlignment, vAlignment));
 }
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
@@ -49,12 +41,9 @@ Label* Label::createWithTTF(const std::string& text, const std::string& fontFile
                             TextVAlignment vAlignment)
 {
     auto* label = new (std::nothrow) Label();
-    if (label && label->initWithTTF(text, fontFile, fontSize, dimensions, hAlignment, vAlignment)) {
-        label->autorelease();
-        return label;
-    }
-    delete label;
-    return nullptr;
+    return autoreleaseIfInit(label,
+                             label && label->initWithTTF(
+                                 text, fontFile, fontSize, dimensions, hAlignment, vAlignment));
 }
 
 Label::Label() = default;

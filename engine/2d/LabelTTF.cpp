@@ -2,17 +2,14 @@
 
 #include <new>
 
+#include "base/AutoreleaseCreate.h"
+
 namespace cocos2d {
 
 LabelTTF* LabelTTF::create()
 {
     auto* label = new (std::nothrow) LabelTTF();
-    if (label && label->init()) {
-        label->autorelease();
-        return label;
-    }
-    delete label;
-    return nullptr;
+    return autoreleaseIfInit(label, label && label->init());
 }
 
 LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName, float fontSize,
@@ -20,13 +17,9 @@ LabelTTF* LabelTTF::create(const std::string& text, const std::string& fontName,
                            TextVAlignment vAlignment)
 {
     auto* label = new (std::nothrow) LabelTTF();
-    if (label &&
-        label->initWithSystemFont(text, fontName, fontSize, dimensions, hAlignment, vAlignment)) {
-        label->autorelease();
-        return label;
-    }
-    delete label;
-    return nullptr;
+    return autoreleaseIfInit(label,
+                             label && label->initWithSystemFont(
+                                 text, fontName, fontSize, dimensions, hAlignment, vAlignment));
 }
 
 }  // namespace cocos2d

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "base/AutoreleaseCreate.h"
 #include "base/Director.h"
 
 namespace cocos2d {
@@ -17,12 +18,7 @@ Layer::~Layer() = default;
 Layer* Layer::create()
 {
     Layer* layer = new (std::nothrow) Layer();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return autoreleaseIfInit(layer, layer && layer->init());
 }
 
 bool Layer::init()

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "base/AutoreleaseCreate.h"
 #include "base/Director.h"
 #include "renderer/Renderer.h"
 
@@ -13,34 +14,19 @@ LayerColor::~LayerColor() = default;
 LayerColor* LayerColor::create()
 {
     LayerColor* layer = new (std::nothrow) LayerColor();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return autoreleaseIfInit(layer, layer && layer->init());
 }
 
 LayerColor* LayerColor::create(const Color4B& color)
 {
     LayerColor* layer = new (std::nothrow) LayerColor();
-    if (layer && layer->initWithColor(color)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return autoreleaseIfInit(layer, layer && layer->initWithColor(color));
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height)
 {
     LayerColor* layer = new (std::nothrow) LayerColor();
-    if (layer && layer->initWithColor(color, width, height)) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return autoreleaseIfInit(layer, layer && layer->initWithColor(color, width, height));
 }
 
 bool LayerColor::init()

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <new>
 
+#include "base/AutoreleaseCreate.h"
 #include "base/Director.h"
 #include "base/EventDispatcher.h"
 #include "base/EventListenerTouchOneByOne.h"
@@ -47,12 +48,7 @@ Menu* Menu::createWithItem(MenuItem* item)
 Menu* Menu::createWithArray(const Vector<MenuItem*>& items)
 {
     Menu* menu = new (std::nothrow) Menu();
-    if (menu && menu->initWithArray(items)) {
-        menu->autorelease();
-        return menu;
-    }
-    delete menu;
-    return nullptr;
+    return autoreleaseIfInit(menu, menu && menu->initWithArray(items));
 }
 
 bool Menu::init()

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "base/AutoreleaseCreate.h"
+
 namespace cocos2d {
 
 MenuItem::MenuItem()
@@ -19,23 +21,13 @@ MenuItem* MenuItem::create()
 MenuItem* MenuItem::create(const ccMenuCallback& callback)
 {
     MenuItem* item = new (std::nothrow) MenuItem();
-    if (item && item->initWithCallback(callback)) {
-        item->autorelease();
-        return item;
-    }
-    delete item;
-    return nullptr;
+    return autoreleaseIfInit(item, item && item->initWithCallback(callback));
 }
 
 MenuItem* MenuItem::create(Ref* target, SEL_MenuHandler selector)
 {
     MenuItem* item = new (std::nothrow) MenuItem();
-    if (item && item->initWithTarget(target, selector)) {
-        item->autorelease();
-        return item;
-    }
-    delete item;
-    return nullptr;
+    return autoreleaseIfInit(item, item && item->initWithTarget(target, selector));
 }
 
 bool MenuItem::initWithCallback(const ccMenuCallback& callback)

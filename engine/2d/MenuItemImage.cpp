@@ -3,6 +3,7 @@
 #include <new>
 
 #include "2d/Sprite.h"
+#include "base/AutoreleaseCreate.h"
 
 namespace cocos2d {
 
@@ -12,12 +13,7 @@ MenuItemImage::~MenuItemImage() = default;
 MenuItemImage* MenuItemImage::create()
 {
     MenuItemImage* item = new (std::nothrow) MenuItemImage();
-    if (item && item->init()) {
-        item->autorelease();
-        return item;
-    }
-    delete item;
-    return nullptr;
+    return autoreleaseIfInit(item, item && item->init());
 }
 
 MenuItemImage* MenuItemImage::create(const std::string& normalImage, const std::string& selectedImage)
@@ -41,12 +37,9 @@ MenuItemImage* MenuItemImage::create(const std::string& normalImage, const std::
                                      const std::string& disabledImage, const ccMenuCallback& callback)
 {
     MenuItemImage* item = new (std::nothrow) MenuItemImage();
-    if (item && item->initWithNormalImage(normalImage, selectedImage, disabledImage, callback)) {
-        item->autorelease();
-        return item;
-    }
-    delete item;
-    return nullptr;
+    return autoreleaseIfInit(item,
+                             item && item->initWithNormalImage(
+                                 normalImage, selectedImage, disabledImage, callback));
 }
 
 MenuItemImage* MenuItemImage::create(const std::string& normalImage, const std::string& selectedImage,

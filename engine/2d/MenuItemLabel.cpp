@@ -4,6 +4,7 @@
 
 #include "2d/Label.h"
 #include "2d/ScaleTo.h"
+#include "base/AutoreleaseCreate.h"
 
 namespace cocos2d {
 
@@ -28,12 +29,7 @@ MenuItemLabel* MenuItemLabel::create(Node* label)
 MenuItemLabel* MenuItemLabel::create(Node* label, const ccMenuCallback& callback)
 {
     MenuItemLabel* item = new (std::nothrow) MenuItemLabel();
-    if (item && item->initWithLabel(label, callback)) {
-        item->autorelease();
-        return item;
-    }
-    delete item;
-    return nullptr;
+    return autoreleaseIfInit(item, item && item->initWithLabel(label, callback));
 }
 
 MenuItemLabel* MenuItemLabel::create(Node* label, Ref* target, SEL_MenuHandler selector)

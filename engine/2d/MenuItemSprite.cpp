@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "base/AutoreleaseCreate.h"
 #include "base/ccLog.h"
 
 namespace cocos2d {
@@ -35,12 +36,9 @@ MenuItemSprite* MenuItemSprite::create(Node* normalSprite, Node* selectedSprite,
                                        const ccMenuCallback& callback)
 {
     MenuItemSprite* item = new (std::nothrow) MenuItemSprite();
-    if (item && item->initWithNormalSprite(normalSprite, selectedSprite, disabledSprite, callback)) {
-        item->autorelease();
-        return item;
-    }
-    delete item;
-    return nullptr;
+    return autoreleaseIfInit(item,
+                             item && item->initWithNormalSprite(
+                                 normalSprite, selectedSprite, disabledSprite, callback));
 }
 
 MenuItemSprite* MenuItemSprite::create(Node* normalSprite, Node* selectedSprite, Ref* target,

@@ -9,6 +9,7 @@
 
 #include "2d/ActionManager.h"
 #include "2d/Scene.h"
+#include "base/AutoreleaseCreate.h"
 #include "base/Director.h"
 #include "base/EventDispatcher.h"
 #include "base/Scheduler.h"
@@ -72,12 +73,7 @@ Node::~Node()
 Node* Node::create()
 {
     Node* node = new (std::nothrow) Node();
-    if (node && node->init()) {
-        node->autorelease();
-        return node;
-    }
-    delete node;
-    return nullptr;
+    return autoreleaseIfInit(node, node && node->init());
 }
 
 bool Node::init()

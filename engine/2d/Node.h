@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/AutoreleaseCreate.h"
 #include "base/Geometry.h"
 #include "base/Ref.h"
 #include "base/Vector.h"
@@ -254,14 +255,9 @@ protected:
 }  // namespace cocos2d
 
 // Two-phase construction: new, init, autorelease; null when init fails.
-#define CREATE_FUNC(__TYPE__)                          \
-    static __TYPE__* create()                          \
-    {                                                  \
-        __TYPE__* pRet = new (std::nothrow) __TYPE__(); \
-        if (pRet && pRet->init()) {                    \
-            pRet->autorelease();                       \
-            return pRet;                               \
-        }                                              \
-        delete pRet;                                   \
-        return nullptr;                                \
+#define CREATE_FUNC(__TYPE__)                                               \
+    static __TYPE__* create()                                               \
+    {                                                                       \
+        __TYPE__* pRet = new (std::nothrow) __TYPE__();                     \
+        return ::cocos2d::autoreleaseIfInit(pRet, pRet && pRet->init());    \
     }

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "base/AutoreleaseCreate.h"
 #include "base/Director.h"
 
 namespace cocos2d {
@@ -17,23 +18,13 @@ Scene::~Scene() = default;
 Scene* Scene::create()
 {
     Scene* scene = new (std::nothrow) Scene();
-    if (scene && scene->init()) {
-        scene->autorelease();
-        return scene;
-    }
-    delete scene;
-    return nullptr;
+    return autoreleaseIfInit(scene, scene && scene->init());
 }
 
 Scene* Scene::createWithSize(const Size& size)
 {
     Scene* scene = new (std::nothrow) Scene();
-    if (scene && scene->initWithSize(size)) {
-        scene->autorelease();
-        return scene;
-    }
-    delete scene;
-    return nullptr;
+    return autoreleaseIfInit(scene, scene && scene->initWithSize(size));
 }
 
 bool Scene::init()

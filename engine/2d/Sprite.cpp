@@ -3,6 +3,7 @@
 #include <new>
 
 #include "2d/SpriteFrame.h"
+#include "base/AutoreleaseCreate.h"
 #include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"
 #include "renderer/TextureCache.h"
@@ -15,12 +16,7 @@ template <typename Init>
 Sprite* makeSprite(Init init)
 {
     auto* sprite = new (std::nothrow) Sprite();
-    if (sprite && init(sprite)) {
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
+    return autoreleaseIfInit(sprite, sprite && init(sprite));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "base/AutoreleaseCreate.h"
 #include "renderer/Renderer.h"
 
 namespace cocos2d {
@@ -22,12 +23,8 @@ TransitionFadeTR::~TransitionFadeTR() = default;
 TransitionFadeTR* TransitionFadeTR::create(float duration, Scene* scene)
 {
     auto* transition = new (std::nothrow) TransitionFadeTR();
-    if (transition && transition->initWithDuration(duration, scene)) {
-        transition->autorelease();
-        return transition;
-    }
-    delete transition;
-    return nullptr;
+    return autoreleaseIfInit(transition,
+                             transition && transition->initWithDuration(duration, scene));
 }
 
 float TransitionFadeTR::tileScale(int x, int y, int cols, int rows, float t)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "base/AutoreleaseCreate.h"
 #include "base/Director.h"
 #include "base/ccLog.h"
 
@@ -19,12 +20,8 @@ TransitionScene::~TransitionScene()
 TransitionScene* TransitionScene::create(float duration, Scene* scene)
 {
     auto* transition = new (std::nothrow) TransitionScene();
-    if (transition && transition->initWithDuration(duration, scene)) {
-        transition->autorelease();
-        return transition;
-    }
-    delete transition;
-    return nullptr;
+    return autoreleaseIfInit(transition,
+                             transition && transition->initWithDuration(duration, scene));
 }
 
 bool TransitionScene::initWithDuration(float duration, Scene* scene)

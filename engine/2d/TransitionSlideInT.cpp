@@ -4,6 +4,8 @@
 #include <cmath>
 #include <new>
 
+#include "base/AutoreleaseCreate.h"
+
 namespace cocos2d {
 
 TransitionSlideInT::TransitionSlideInT() = default;
@@ -12,12 +14,8 @@ TransitionSlideInT::~TransitionSlideInT() = default;
 TransitionSlideInT* TransitionSlideInT::create(float duration, Scene* scene)
 {
     auto* transition = new (std::nothrow) TransitionSlideInT();
-    if (transition && transition->initWithDuration(duration, scene)) {
-        transition->autorelease();
-        return transition;
-    }
-    delete transition;
-    return nullptr;
+    return autoreleaseIfInit(transition,
+                             transition && transition->initWithDuration(duration, scene));
 }
 
 float TransitionSlideInT::slideOffset(float t, float height)

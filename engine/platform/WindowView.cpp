@@ -6,6 +6,7 @@
 #include <cmath>
 #include <new>
 
+#include "base/AutoreleaseCreate.h"
 #include "base/Director.h"
 #include "base/EventDispatcher.h"
 #include "base/EventTouch.h"
@@ -26,15 +27,7 @@ struct WindowView::Impl {
 WindowView* WindowView::create(const std::string& viewName)
 {
     auto* view = new (std::nothrow) WindowView();
-    if (!view) {
-        return nullptr;
-    }
-    if (!view->open(viewName)) {
-        delete view;
-        return nullptr;
-    }
-    view->autorelease();
-    return view;
+    return autoreleaseIfInit(view, view && view->open(viewName));
 }
 
 WindowView::WindowView() : _impl(std::make_unique<Impl>()) {}
