@@ -1,5 +1,6 @@
 #include "2d/Sequence.h"
 
+#include "2d/ActionList.h"
 #include "base/ccLog.h"
 
 namespace cocos2d {
@@ -15,11 +16,7 @@ Sequence* Sequence::create(FiniteTimeAction* action1, ...)
 
 Sequence* Sequence::createWithVariableList(FiniteTimeAction* action1, va_list args)
 {
-    Vector<FiniteTimeAction*> actions;
-    for (FiniteTimeAction* action = action1; action; action = va_arg(args, FiniteTimeAction*)) {
-        actions.pushBack(action);
-    }
-    return create(actions);
+    return create(actionListFromArgs(action1, args));
 }
 
 Sequence* Sequence::create(const Vector<FiniteTimeAction*>& actions)
@@ -32,14 +29,7 @@ Sequence* Sequence::create(const Vector<FiniteTimeAction*>& actions)
 
 Sequence* Sequence::createWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two)
 {
-    Vector<FiniteTimeAction*> actions;
-    if (one) {
-        actions.pushBack(one);
-    }
-    if (two) {
-        actions.pushBack(two);
-    }
-    return create(actions);
+    return create(actionListOfTwo(one, two));
 }
 
 bool Sequence::initWithActions(const Vector<FiniteTimeAction*>& actions)
@@ -56,11 +46,7 @@ bool Sequence::initWithActions(const Vector<FiniteTimeAction*>& actions)
 
 Sequence* Sequence::clone() const
 {
-    Vector<FiniteTimeAction*> copies;
-    for (FiniteTimeAction* action : _actions) {
-        copies.pushBack(action->clone());
-    }
-    return create(copies);
+    return create(actionListCloned(_actions));
 }
 
 Sequence* Sequence::reverse() const

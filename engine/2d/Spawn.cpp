@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "2d/ActionList.h"
 #include "base/ccLog.h"
 
 namespace cocos2d {
@@ -17,11 +18,7 @@ Spawn* Spawn::create(FiniteTimeAction* action1, ...)
 
 Spawn* Spawn::createWithVariableList(FiniteTimeAction* action1, va_list args)
 {
-    Vector<FiniteTimeAction*> actions;
-    for (FiniteTimeAction* action = action1; action; action = va_arg(args, FiniteTimeAction*)) {
-        actions.pushBack(action);
-    }
-    return create(actions);
+    return create(actionListFromArgs(action1, args));
 }
 
 Spawn* Spawn::create(const Vector<FiniteTimeAction*>& actions)
@@ -34,14 +31,7 @@ Spawn* Spawn::create(const Vector<FiniteTimeAction*>& actions)
 
 Spawn* Spawn::createWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two)
 {
-    Vector<FiniteTimeAction*> actions;
-    if (one) {
-        actions.pushBack(one);
-    }
-    if (two) {
-        actions.pushBack(two);
-    }
-    return create(actions);
+    return create(actionListOfTwo(one, two));
 }
 
 bool Spawn::initWithActions(const Vector<FiniteTimeAction*>& actions)
@@ -56,11 +46,7 @@ bool Spawn::initWithActions(const Vector<FiniteTimeAction*>& actions)
 
 Spawn* Spawn::clone() const
 {
-    Vector<FiniteTimeAction*> copies;
-    for (FiniteTimeAction* action : _actions) {
-        copies.pushBack(action->clone());
-    }
-    return create(copies);
+    return create(actionListCloned(_actions));
 }
 
 Spawn* Spawn::reverse() const
