@@ -1,6 +1,7 @@
 #pragma once
 
 #include "2d/ActionInterval.h"
+#include "2d/MoveStacking.h"
 #include "base/Geometry.h"
 
 namespace cocos2d {
@@ -26,8 +27,7 @@ protected:
     float _height = 0.0f;
     int _jumps = 1;
     Vec2 _startPosition;
-    Vec2 _drift;
-    Vec2 _previousPosition;
+    MoveStacking _stacking;
 };
 
 }  // namespace cocos2d

@@ -33,8 +33,7 @@ void MoveBy::startWithTarget(Node* target)
 {
     ActionInterval::startWithTarget(target);
     _startPosition = target->getPosition();
-    _previousPosition = _startPosition;
-    _drift = Vec2::ZERO;
+    _stacking.start(_startPosition);
 }
 
 Vec2 MoveBy::positionAt(float t) const
@@ -47,13 +46,7 @@ void MoveBy::update(float t)
     if (!_target) {
         return;
     }
-    _drift += _target->getPosition() - _previousPosition;
-    Vec2 position = positionAt(t);
-    if (_drift != Vec2::ZERO) {
-        position += _drift;
-    }
-    _target->setPosition(position);
-    _previousPosition = position;
+    _target->setPosition(_stacking.place(_target->getPosition(), positionAt(t)));
 }
 
 }  // namespace cocos2d

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "2d/ActionInterval.h"
+#include "2d/MoveStacking.h"
 #include "base/Geometry.h"
 
 namespace cocos2d {
@@ -24,9 +25,7 @@ protected:
 
     Vec2 _delta;
     Vec2 _startPosition;
-    // Movement by others since the start, carried along with ours.
-    Vec2 _drift;
-    Vec2 _previousPosition;
+    MoveStacking _stacking;
 };
 
 }  // namespace cocos2d
