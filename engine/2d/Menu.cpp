@@ -132,19 +132,33 @@ void Menu::onTouchMoved(Touch* touch, Event* /*event*/)
         return;
     }
     MenuItem* current = getItemForTouch(touch);
-    if (current == _selectedItem) {
-        return;
+    if (current != _selectedItem) {
+        changeSelection(current);
     }
+}
+
+void Menu::onTouchEnded(Touch* /*touch*/, Event* /*event*/)
+{
+    endTracking(true);
+}
+
+void Menu::onTouchCancelled(Touch* /*touch*/, Event* /*event*/)
+{
+    endTracking(false);
+}
+
+void Menu::changeSelection(MenuItem* item)
+{
     if (_selectedItem) {
         _selectedItem->unselected();
     }
-    _selectedItem = current;
+    _selectedItem = item;
     if (_selectedItem) {
         _selectedItem->selected();
     }
 }
 
-void Menu::onTouchEnded(Touch* /*touch*/, Event* /*event*/)
+void Menu::endTracking(bool activate)
 {
     if (_state != State::TRACKING_TOUCH) {
         return;
@@ -157,23 +171,10 @@ void Menu::onTouchEnded(Touch* /*touch*/, Event* /*event*/)
     if (item) {
         item->retain();
         item->unselected();
-        item->activate();
+        if (activate) {
+            item->activate();
+        }
         item->release();
-    }
-    release();
-}
-
-void Menu::onTouchCancelled(Touch* /*touch*/, Event* /*event*/)
-{
-    if (_state != State::TRACKING_TOUCH) {
-        return;
-    }
-    retain();
-    MenuItem* item = _selectedItem;
-    _selectedItem = nullptr;
-    _state = State::WAITING;
-    if (item) {
-        item->unselected();
     }
     release();
 }
@@ -182,10 +183,7 @@ void Menu::onExit()
 {
     // A menu leaving the stage mid-touch drops its selection.
     if (_state == State::TRACKING_TOUCH) {
-        if (_selectedItem) {
-            _selectedItem->unselected();
-            _selectedItem = nullptr;
-        }
+        changeSelection(nullptr);
         _state = State::WAITING;
     }
     Layer::onExit();

@@ -54,6 +54,13 @@ protected:
     bool _enabled = true;
     State _state = State::WAITING;
     MenuItem* _selectedItem = nullptr;
+
+private:
+    // Unselects the current item, then selects `item` (may be null).
+    void changeSelection(MenuItem* item);
+    // Ends a tracked touch: the selected item is unselected and, when the
+    // touch ended on it, activated.
+    void endTracking(bool activate);
 };
 
 }  // namespace cocos2d
