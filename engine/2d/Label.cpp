@@ -74,24 +74,24 @@ bool Label::initWithSystemFont(const std::string& text, const std::string& fontN
                                const Size& dimensions, TextHAlignment hAlignment,
                                TextVAlignment vAlignment)
 {
-    _text = text;
-    _fontName = fontName;
-    _fontSize = fontSize;
-    _isTTF = false;
-    _dimensions = dimensions;
-    _hAlignment = hAlignment;
-    _vAlignment = vAlignment;
-    return initLabel();
+    return initWithFont(text, fontName, false, fontSize, dimensions, hAlignment, vAlignment);
 }
 
 bool Label::initWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                         const Size& dimensions, TextHAlignment hAlignment,
                         TextVAlignment vAlignment)
 {
+    return initWithFont(text, fontFile, true, fontSize, dimensions, hAlignment, vAlignment);
+}
+
+bool Label::initWithFont(const std::string& text, const std::string& font, bool isTTF,
+                         float fontSize, const Size& dimensions, TextHAlignment hAlignment,
+                         TextVAlignment vAlignment)
+{
     _text = text;
-    _fontName = fontFile;
+    _fontName = font;
     _fontSize = fontSize;
-    _isTTF = true;
+    _isTTF = isTTF;
     _dimensions = dimensions;
     _hAlignment = hAlignment;
     _vAlignment = vAlignment;
@@ -183,19 +183,19 @@ void Label::setSystemFontSize(float size)
 
 void Label::setSystemFontName(const std::string& name)
 {
-    if (name != _fontName || _isTTF) {
-        _fontName = name;
-        _isTTF = false;
-        resolveFont();
-        updateContent();
-    }
+    changeFont(name, false);
 }
 
 void Label::setTTFFile(const std::string& fontFile)
 {
-    if (fontFile != _fontName || !_isTTF) {
-        _fontName = fontFile;
-        _isTTF = true;
+    changeFont(fontFile, true);
+}
+
+void Label::changeFont(const std::string& font, bool isTTF)
+{
+    if (font != _fontName || isTTF != _isTTF) {
+        _fontName = font;
+        _isTTF = isTTF;
         resolveFont();
         updateContent();
     }

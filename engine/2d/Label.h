@@ -101,6 +101,13 @@ protected:
     Color4B _textColor = Color4B(255, 255, 255, 255);
     FontFace _face;
     std::shared_ptr<TextLayout> _layout;
+
+private:
+    // `font` is a TrueType file when `isTTF`, else an installed font's name.
+    bool initWithFont(const std::string& text, const std::string& font, bool isTTF, float fontSize,
+                      const Size& dimensions, TextHAlignment hAlignment,
+                      TextVAlignment vAlignment);
+    void changeFont(const std::string& font, bool isTTF);
 };
 
 }  // namespace cocos2d

@@ -403,6 +403,18 @@ void UserDefault::store(const char* key, std::string value)
     _dirty = true;
 }
 
+template <typename Number>
+Number UserDefault::getNumberForKey(const char* key, Number defaultValue)
+{
+    std::lock_guard<std::mutex> lock(s_mutex);
+    std::string value;
+    Number number;
+    if (findValue(key, value) && parseNumber(value, number)) {
+        return number;
+    }
+    return defaultValue;
+}
+
 bool UserDefault::getBoolForKey(const char* key, bool defaultValue)
 {
     std::lock_guard<std::mutex> lock(s_mutex);
@@ -416,35 +428,17 @@ bool UserDefault::getBoolForKey(const char* key, bool defaultValue)
 
 int UserDefault::getIntegerForKey(const char* key, int defaultValue)
 {
-    std::lock_guard<std::mutex> lock(s_mutex);
-    std::string value;
-    int number;
-    if (findValue(key, value) && parseNumber(value, number)) {
-        return number;
-    }
-    return defaultValue;
+    return getNumberForKey(key, defaultValue);
 }
 
 float UserDefault::getFloatForKey(const char* key, float defaultValue)
 {
-    std::lock_guard<std::mutex> lock(s_mutex);
-    std::string value;
-    float number;
-    if (findValue(key, value) && parseNumber(value, number)) {
-        return number;
-    }
-    return defaultValue;
+    return getNumberForKey(key, defaultValue);
 }
 
 double UserDefault::getDoubleForKey(const char* key, double defaultValue)
 {
-    std::lock_guard<std::mutex> lock(s_mutex);
-    std::string value;
-    double number;
-    if (findValue(key, value) && parseNumber(value, number)) {
-        return number;
-    }
-    return defaultValue;
+    return getNumberForKey(key, defaultValue);
 }
 
 std::string UserDefault::getStringForKey(const char* key, const std::string& defaultValue)

@@ -55,6 +55,11 @@ public:
 private:
     UserDefault() = default;
 
+    // The stored number, or `defaultValue` when it is missing or no number
+    // of this type; takes the lock itself.
+    template <typename Number>
+    Number getNumberForKey(const char* key, Number defaultValue);
+
     // All of these run with the store's lock held.
     void ensureLoaded();
     void load(const std::string& path);
