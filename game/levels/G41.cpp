@@ -26,12 +26,7 @@ bool G41::setupLevel() {
     Sprite* car = Sprite::create("che.png");
     car->setPosition(t.x + 250, t.y - 220);
     addChild(car, 1);
-    for (int c = 0; c < 2; ++c) keypad.addBox(this, "fang.png", Vec2(w / 2 - 60 + 88 * c, t.y - 450));
-    for (int k = 0; k < keypad.keyCount(); ++k) {
-        const int r = k / 5;
-        const int c = k % 5;
-        keypad.addKey(k, "fang.png", "fang.png", Vec2(w / 2 - 180 + 88 * c, t.y - 550 - 88 * r), answer);
-    }
+    keypad.addDigitPad(this, t.y, answer);
     createTipDialog("倒过来一看又是另一处风景啊。");
     tipOkItem->setCallback(answer);
     createHint("选择‘87’", keypad.key(3)->getPosition());

@@ -27,12 +27,7 @@ bool G42::setupLevel() {
     sum->setPosition(w / 2, t.y - 190);
     sum->setColor(Color3B::BLACK);
     addChild(sum, 1);
-    for (int c = 0; c < 2; ++c) keypad.addBox(this, "fang.png", Vec2(w / 2 - 60 + 88 * c, t.y - 450));
-    for (int k = 0; k < keypad.keyCount(); ++k) {
-        const int r = k / 5;
-        const int c = k % 5;
-        keypad.addKey(k, "fang.png", "fang.png", Vec2(w / 2 - 180 + 88 * c, t.y - 550 - 88 * r), answer);
-    }
+    keypad.addDigitPad(this, t.y, answer);
     createTipDialog("没有被换行坑了吧，哈哈哈");
     tipOkItem->setCallback(answer);
     createHint("选择’30‘", keypad.key(3)->getPosition());

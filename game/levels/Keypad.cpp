@@ -56,6 +56,16 @@ MenuItem* Keypad::createTextButton(const char* text, const Vec2& position, int t
     return item;
 }
 
+void Keypad::addDigitPad(Base* level, float titleY, const ccMenuCallback& callback) {
+    const float w = Director::getInstance()->getVisibleSize().width;
+    for (int c = 0; c < 2; ++c) addBox(level, "fang.png", Vec2(w / 2 - 60 + 88 * c, titleY - 450));
+    for (int k = 0; k < keyCount(); ++k) {
+        const int r = k / 5;
+        const int c = k % 5;
+        addKey(k, "fang.png", "fang.png", Vec2(w / 2 - 180 + 88 * c, titleY - 550 - 88 * r), callback);
+    }
+}
+
 void Keypad::addMenu(Base* level, MenuItem* undo, MenuItem* confirm) {
     Vector<MenuItem*> items;
     for (MenuItem* item : keys) {

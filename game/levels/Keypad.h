@@ -32,6 +32,9 @@ public:
     cocos2d::MenuItem* addKey(int k, const char* normal, const char* pressed, const cocos2d::Vec2& position,
                               const cocos2d::ccMenuCallback& callback);
     cocos2d::MenuItem* key(int k) const { return keys.at(k); }
+    // The digit pad of the two-digit questions: two "fang.png" boxes 450
+    // below the title and the keys in rows of five under them.
+    void addDigitPad(Base* level, float titleY, const cocos2d::ccMenuCallback& callback);
 
     // Undo and confirm as image buttons ("button_small.png") or as plain text.
     static cocos2d::MenuItem* createImageButton(const char* text, const cocos2d::Vec2& position, int tag,
