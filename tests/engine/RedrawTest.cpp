@@ -100,7 +100,6 @@ TEST_F(RedrawTest, StaticSceneDrawsNothingAndSleeps)
 
 TEST_F(RedrawTest, EachKindOfChangeDrawsOneFrame)
 {
-    Texture2D* picture = makeTexture(Color4B(1, 2, 3, 255));
     const struct {
         const char* what;
         std::function<void()> change;
@@ -118,7 +117,7 @@ TEST_F(RedrawTest, EachKindOfChangeDrawsOneFrame)
         {"visibility", [&] { other->setVisible(false); }},
         {"z order", [&] { scene->reorderChild(sprite, 5); }},
         {"same z, drawn after its equals", [&] { other->setLocalZOrder(0); }},
-        {"picture", [&] { sprite->setTexture(picture); }},
+        {"picture", [&] { sprite->setTexture(makeTexture(Color4B(1, 2, 3, 255))); }},
         {"picture part", [&] { sprite->setTextureRect(Rect(0, 0, 8, 8)); }},
         {"flip x", [&] { sprite->setFlippedX(true); }},
         {"flip y", [&] { sprite->setFlippedY(true); }},
