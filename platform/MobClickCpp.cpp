@@ -1,8 +1,6 @@
 #include "MobClickCpp.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 #include <fstream>
 #include <sstream>
@@ -47,13 +45,6 @@ KitState& kit() {
 
 bool isUrl(const std::string& s) {
     return s.compare(0, 7, "http://") == 0 || s.compare(0, 8, "https://") == 0;
-}
-
-std::string jsonText(const rapidjson::Value& value) {
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    value.Accept(writer);
-    return std::string(buffer.GetString(), buffer.GetSize());
 }
 
 // Takes the parsed parameters (or the failure) as this request's outcome.
@@ -233,12 +224,12 @@ bool MobClickCpp::parseOnlineParams(const std::string& json, std::map<std::strin
     for (auto m = doc.MemberBegin(); m != doc.MemberEnd(); ++m) {
         const std::string key(m->name.GetString(), m->name.GetStringLength());
         const rapidjson::Value& v = m->value;
-        if (v.IsNull()) continue;
-        if (v.IsString()) {
-            out[key] = std::string(v.GetString(), v.GetStringLength());
-        } else {
-            out[key] = jsonText(v);
+        if (!v.IsString()) {
+            // Every parameter is a text; anything else is not one the game can use.
+            cocos2d::log("MobClickCpp: online parameter \"%s\" is not text; taken as missing", key.c_str());
+            continue;
         }
+        out[key] = std::string(v.GetString(), v.GetStringLength());
     }
     if (params) *params = std::move(out);
     return true;
