@@ -3,7 +3,6 @@
 #include <rapidjson/document.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "base/JsonParse.h"
 #include "base/ccLog.h"
@@ -37,6 +36,8 @@ struct KitState {
 
 // The parameters are one object of texts; a little headroom over that, no more.
 const unsigned kMaxParamsDepth = 8;
+// A few kilobytes of texts; anything far larger is not parameters.
+const size_t kMaxParamsBytes = 256 << 10;
 
 KitState& kit() {
     static KitState* state = new KitState();  // lives as long as the process, like the service
@@ -68,11 +69,18 @@ void readFile() {
         finish(false, {}, path);
         return;
     }
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text(kMaxParamsBytes + 1, '\0');
+    in.read(&text[0], static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxParamsBytes) {
+        cocos2d::log("MobClickCpp: online parameters unavailable: \"%s\" is larger than %zu bytes", path.c_str(),
+                     kMaxParamsBytes);
+        finish(false, {}, path);
+        return;
+    }
     std::map<std::string, std::string> params;
     std::string error;
-    if (!MobClickCpp::parseOnlineParams(text.str(), &params, &error)) {
+    if (!MobClickCpp::parseOnlineParams(text, &params, &error)) {
         cocos2d::log("MobClickCpp: online parameters unavailable: \"%s\" %s", path.c_str(), error.c_str());
         finish(false, {}, path);
         return;
@@ -89,6 +97,7 @@ void requestUrl() {
     request->setUrl(url);
     request->setRequestType(cocos2d::network::HttpRequest::Type::GET);
     request->setTag("online-params");
+    request->setMaxResponseSize(kMaxParamsBytes);
     request->setResponseCallback([generation, url](cocos2d::network::HttpClient*,
                                                    cocos2d::network::HttpResponse* response) {
         if (generation != kit().generation) return;

@@ -104,6 +104,8 @@ TEST_F(MobClickCppTest, BadSourcesReportFailure) {
     const std::vector<std::string> sources = {
         writeParams("{\"ReviewSwitch\": "),  // cut short
         _dir + "/does-not-exist.json",
+        // Valid, but far larger than any parameters: never read whole.
+        writeParams("{\"ReviewSwitch\": \"AppStore_1001_open\"" + std::string(300 << 10, ' ') + "}"),
     };
     for (const std::string& source : sources) {
         MobClickCpp::resetForTesting();
