@@ -128,11 +128,28 @@ TEST_F(GameConfigTest, RandomOfferWallInReviewOpensNothingAndDrawsNothing)
 
 TEST_F(GameConfigTest, RandomOfferWallPicksByTheDrawsParity)
 {
-    srand(5);
-    const int draw = rand();
-    srand(5);
-    openRandomOfferWall();
-    EXPECT_EQ(fakebridge::count(draw % 2 ? "nativeOpenOfferWall2001" : "nativeOpenOfferWall2000"), 1);
+    // An even draw opens the wall 2000, an odd one the wall 2001.
+    struct Case {
+        int parity;
+        const char* opened;
+        const char* other;
+    } cases[] = {
+        {0, "nativeOpenOfferWall2000", "nativeOpenOfferWall2001"},
+        {1, "nativeOpenOfferWall2001", "nativeOpenOfferWall2000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opened);
+        unsigned seed = 1;
+        for (;; ++seed) {
+            srand(seed);
+            if (rand() % 2 == c.parity) break;
+        }
+        fakebridge::reset();
+        srand(seed);
+        openRandomOfferWall();
+        EXPECT_EQ(fakebridge::count(c.opened), 1);
+        EXPECT_EQ(fakebridge::count(c.other), 0);
+    }
 }
 
 }  // namespace

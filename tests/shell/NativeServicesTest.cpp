@@ -34,6 +34,9 @@ TEST_F(NativeServicesTest, StoreSheetOfTheGameStartsTheRatingClock)
         bool outSideTime, showGoodAlert;
     } cases[] = {
         {"900000017", 10, true, false},
+        // More than 20 whole seconds away: 20 is not enough, 21 is.
+        {"900000017", 20, true, false},
+        {"900000017", 21, true, true},
         {"900000017", 25, true, true},
         {"900000042", 5, false, true},  // no date stored counts as 1970
     };
