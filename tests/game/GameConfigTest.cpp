@@ -91,7 +91,8 @@ TEST_F(GameConfigTest, OnlineParamIntReadsTheLeadingNumberAndSaturates)
     } cases[] = {
         {"five", 5},         {"fiveLetters", 5},  {"blank", 20},     {"absent", 20},
         {"fraction", 2},     {"negative", -3},    {"letters", 0},    {"huge", INT_MAX},
-        {"hugeNegative", INT_MIN}, {"spaced", 42}, {"nan", 0},       {"number", 12},
+        {"hugeNegative", INT_MIN}, {"spaced", 42}, {"nan", 0},
+        {"number", 20},  // parameters are texts: a JSON number is a missing one
     };
     GameConfig* config = GameConfig::getInstance();
     for (const Case& c : cases) {

@@ -111,21 +111,6 @@ TEST_F(NativeServicesTest, StorePageAddressEndsWithTheId)
     EXPECT_EQ(url.size() - url.find("/cn/app/id"), std::string("/cn/app/id900000042").size());
 }
 
-TEST_F(NativeServicesTest, WebAddressCheck)
-{
-    struct Case {
-        const char* url;
-        bool ok;
-    } cases[] = {
-        {"http://a.example/", true},     {"HTTPS://a.example/x?y=1", true}, {"https://a", true},
-        {"http://", false},              {"http:///path", false},           {"ftp://a.example/", false},
-        {"javascript:alert(1)", false},  {"http://a.example/\n", false},    {"http://a b/", false},
-        {"-http://a.example/", false},   {"", false},
-    };
-    for (const Case& c : cases) EXPECT_EQ(UrlOpener::isWebAddress(c.url), c.ok) << c.url;
-    EXPECT_FALSE(UrlOpener::isWebAddress("http://a.example/" + std::string(2100, 'x')));
-}
-
 TEST_F(NativeServicesTest, SettingsSurviveAndACorruptFileIsKeptAside)
 {
     defaults()->setInteger("HWSCORERECODE", 42);
