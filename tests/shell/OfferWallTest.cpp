@@ -1,4 +1,5 @@
 #include <climits>
+#include <filesystem>
 
 #include "Bridge.h"
 #include "GameConfig.h"
@@ -8,6 +9,7 @@
 #include "ShellTestSupport.h"
 #include "offerwall/AnAdpter.h"
 #include "offerwall/HelloWorldManage.h"
+#include "platform/UserDefault.h"
 
 namespace {
 
@@ -232,6 +234,30 @@ TEST_F(OfferWallTest, FailedServiceCallsKeepThePointsAtTheService)
     nativeSyncOfferWallPoints();
     runFor(0.1f);
     nativeSyncOfferWallPoints();
+    EXPECT_EQ(coins(), start + 12);
+}
+
+// Points leave the wall's store only once their coins are on disk.
+TEST_F(OfferWallTest, UnsavedCoinsSpendNoPoints)
+{
+    writeFile(_dir + "/no-resources/HWdefaultConfig.txt", kGoodFile);
+    nativeInitOfferWall();
+    // A file where the store's directory should be: no flush can succeed.
+    writeFile(_dir + "/blocker", "x");
+    cocos2d::UserDefault::setFilePath(_dir + "/blocker/sub/UserDefault.xml");
+    PlatformDefaults::getInstance()->setInteger("HWSCORERECODE", 12);
+    int start = coins();
+    nativeSyncOfferWallPoints();
+    EXPECT_EQ(stored(), 12);
+    EXPECT_EQ(coins(), start) << "no credit that is not saved";
+    nativeSyncOfferWallPoints();
+    EXPECT_EQ(stored(), 12);
+    EXPECT_EQ(coins(), start) << "nor a second one";
+
+    std::filesystem::remove(_dir + "/blocker");
+    EXPECT_EQ(nativeSyncOfferWallPoints(), 0);
+    EXPECT_EQ(stored(), 0);
+    cocos2d::UserDefault::reset();
     EXPECT_EQ(coins(), start + 12);
 }
 
