@@ -16,6 +16,7 @@
 
 #include "base/ccLog.h"
 #include "platform/FileUtils.h"
+#include "testing/EngineTesting.h"
 
 namespace cocos2d {
 
@@ -193,6 +194,7 @@ bool writeAtomically(const std::string& path, const std::string& text)
         }
         ::close(dirFd);
     }
+    testing::durableWriteDone();
     return true;
 }
 
