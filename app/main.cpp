@@ -134,9 +134,7 @@ int runWindow() {
         explainNoDisplay();
         return 2;
     }
-    if (!CocosDenshion::SimpleAudioEngine::enableDevice()) {
-        std::fprintf(stderr, "zivara-quiz: no sound device; playing silently\n");
-    }
+    CocosDenshion::SimpleAudioEngine::enableDevice();  // without a device: one log line, then silence
     const int status = ShellApplication::main(&LaunchOptions::current());
     if (status == 2) explainNoDisplay();
     cocos2d::network::HttpClient::destroyInstance();

@@ -18,6 +18,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "base/JsonParse.h"
 #include "base/ccLog.h"
 #include "platform/FileUtils.h"
 #include "testing/EngineTesting.h"
@@ -138,11 +139,13 @@ std::string keepDamagedCopy(const std::string& path, const std::string& bytes)
     return copy;
 }
 
-// The settings file as a JSON document; false when it does not parse.
+// The settings file as a JSON document; false when it does not parse. The
+// format nests two deep (entries holding a typed value); a little more is
+// let through so a deeper entry costs only itself.
 bool parseSettings(const std::string& text, rapidjson::Document& doc)
 {
-    doc.Parse(text.c_str(), text.size());
-    return !doc.HasParseError();
+    const unsigned kMaxDepth = 4;
+    return cocos2d::parseJson(text, kMaxDepth, &doc);
 }
 
 int clampedInt(double n)

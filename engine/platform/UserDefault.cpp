@@ -335,29 +335,29 @@ void UserDefault::ensureLoaded()
     }
 }
 
-void UserDefault::load(const std::string& path)
+namespace {
+
+enum class ReadResult { Missing, Unreadable, Damaged, Read };
+
+// The entries of the store file at `path`; skips (with a log line) entries it
+// cannot decode.
+ReadResult readEntries(const std::string& path, std::map<std::string, std::string>& values)
 {
-    _values.clear();
-    _unreadable = false;
+    values.clear();
     std::string text;
     int readError = 0;
     if (!readWholeFile(path, text, readError)) {
         if (readError == ENOENT || readError == ENOTDIR) {
-            return;  // first run: nothing stored yet
+            return ReadResult::Missing;
         }
-        // Unreadable is not damaged: leave the file alone for the user to fix,
-        // and never write over what it may hold.
-        _unreadable = true;
-        log("UserDefault: cannot read \"%s\" (%s); running on defaults, the file is left as it is",
-            path.c_str(), std::strerror(readError));
-        return;
+        errno = readError;  // the reason, for the caller's log line
+        return ReadResult::Unreadable;
     }
     tinyxml2::XMLDocument doc;
     tinyxml2::XMLError error = doc.Parse(text.data(), text.size());
     const tinyxml2::XMLElement* root = error == tinyxml2::XML_SUCCESS ? doc.RootElement() : nullptr;
     if (!root || std::strcmp(root->Name(), kRootName) != 0) {
-        moveAside(path);
-        return;
+        return ReadResult::Damaged;
     }
     for (const tinyxml2::XMLElement* entry = root->FirstChildElement(kEntryName); entry;
          entry = entry->NextSiblingElement(kEntryName)) {
@@ -382,8 +382,39 @@ void UserDefault::load(const std::string& path)
         } else if (const char* text = entry->GetText()) {
             value = text;
         }
-        _values[key] = value;
+        values[key] = value;
     }
+    return ReadResult::Read;
+}
+
+}  // namespace
+
+void UserDefault::load(const std::string& path)
+{
+    _unreadable = false;
+    switch (readEntries(path, _values)) {
+    case ReadResult::Unreadable:
+        // Unreadable is not damaged: leave the file alone for the user to fix,
+        // and never write over what it may hold.
+        _unreadable = true;
+        log("UserDefault: cannot read \"%s\" (%s); running on defaults, the file is left as it is",
+            path.c_str(), std::strerror(errno));
+        break;
+    case ReadResult::Damaged:
+        moveAside(path);
+        break;
+    case ReadResult::Missing:  // first run: nothing stored yet
+    case ReadResult::Read:
+        break;
+    }
+}
+
+std::map<std::string, std::string> UserDefault::readSaved()
+{
+    std::lock_guard<std::mutex> lock(s_mutex);
+    std::map<std::string, std::string> values;
+    readEntries(currentFilePath(), values);
+    return values;
 }
 
 std::string UserDefault::serialize() const
