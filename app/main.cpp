@@ -8,6 +8,8 @@
 #include <iterator>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "CommandLine.h"
 #include "IpAndAreaTools.h"
 #include "LaunchOptions.h"
@@ -73,13 +75,18 @@ void setUpResources(const Options& options) {
     }
 }
 
-void setUpDataDir(const Options& options) {
+// A data folder given on the command line that cannot be used is an error:
+// falling back to the default would write into the player's real save.
+bool setUpDataDir(const Options& options) {
     cocos2d::FileUtils* files = cocos2d::FileUtils::getInstance();
-    if (!options.dataDir.empty() && !files->setWritablePath(options.dataDir)) {
-        std::fprintf(stderr, "zivara-quiz: cannot use %s as the data folder; using %s\n", options.dataDir.c_str(),
-                     files->getWritablePath().c_str());
+    if (!options.dataDir.empty() &&
+        (!files->setWritablePath(options.dataDir) || ::access(options.dataDir.c_str(), W_OK | X_OK) != 0)) {
+        std::fprintf(stderr, "zivara-quiz: cannot use %s as the data folder (it must be a writable folder)\n",
+                     options.dataDir.c_str());
+        return false;
     }
     cocos2d::UserDefault::setFilePath(files->getWritablePath() + "UserDefault.xml");
+    return true;
 }
 
 void setUpServices(const Options& options) {
@@ -180,7 +187,7 @@ int main(int argc, char** argv) {
 
     std::srand(options.seed ? *options.seed
                             : options.headless ? kHeadlessSeed : static_cast<unsigned>(std::time(nullptr)));
-    setUpDataDir(options);
+    if (!setUpDataDir(options)) return 2;
     setUpResources(options);
     setUpServices(options);
 

@@ -1,7 +1,10 @@
 #include "testing/EngineTesting.h"
 
 #include <cxxabi.h>
+#include <signal.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
@@ -350,6 +353,18 @@ void clearAudioRequests()
 void resetEngine()
 {
     Director::resetForTesting();
+}
+
+void durableWriteDone()
+{
+    static const long killAt = [] {
+        const char* text = std::getenv("ZQ_KILL_AFTER_WRITES");
+        return text ? std::strtol(text, nullptr, 10) : 0L;
+    }();
+    static std::atomic<long> written{0};
+    if (killAt > 0 && ++written == killAt) {
+        ::kill(::getpid(), SIGKILL);
+    }
 }
 
 }  // namespace testing

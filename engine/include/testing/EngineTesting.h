@@ -81,5 +81,11 @@ void clearAudioRequests();
 // Clean engine for the next test: no scene, timers, actions or listeners.
 void resetEngine();
 
+// The stores call this right after each durable write of their files (the
+// rename that makes it take effect). With ZQ_KILL_AFTER_WRITES=N in the
+// environment the program kills itself (SIGKILL) at the Nth such write, so a
+// test can stop it between any two writes and check what a restart finds.
+void durableWriteDone();
+
 }  // namespace testing
 }  // namespace cocos2d
