@@ -219,6 +219,8 @@ def parse_picture(fields):
         raise ManifestError(f"unknown shape '{shape}' (one of {', '.join(SHAPES)})")
     if place not in PLACES:
         raise ManifestError(f"unknown caption place '{place}' (one of {', '.join(PLACES)})")
+    if place == "ui" and (shape == "text" or is_emoji(shape)):
+        raise ManifestError("an interface picture carries no caption, so it cannot be made of one")
     caption = caption.replace("\\n", "\n")
     if not caption.strip():
         raise ManifestError("the caption is empty")
@@ -764,6 +766,12 @@ def run_command(args, tmp_path, final_path, env):
     return None
 
 
+def has_pango(convert):
+    """Whether ImageMagick can lay out text with Pango, which draws colour emoji."""
+    proc = subprocess.run([convert, "-list", "format"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    return re.search(rb"^\s*PANGO\*?\s", proc.stdout, re.M) is not None
+
+
 def generate(manifest, out_dir, state_path, jobs, verbose=False):
     entries, errors = read_manifest(manifest)
     if errors:
@@ -773,6 +781,11 @@ def generate(manifest, out_dir, state_path, jobs, verbose=False):
     sox = shutil.which("sox")
     missing = [tool for tool, path in (("ImageMagick convert", CONVERT), ("sox", sox), ("font", FONT))
                if not path or not os.path.exists(path)]
+    if any(isinstance(e, Picture) and is_emoji(e.shape) for e in entries):
+        if not os.path.exists(EMOJI_FONT):
+            missing.append("the colour emoji font")
+        elif not missing and not has_pango(CONVERT):
+            missing.append("ImageMagick's text layout (its extra coders)")
     if missing:
         print("resgen: missing " + ", ".join(missing) + " (see deps/apt-packages.txt)", file=sys.stderr)
         return 1
