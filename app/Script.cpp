@@ -159,9 +159,9 @@ bool Script::parse(const std::string& text, const std::string& fileName, std::st
                 if (!expectedText(rest, &c.text))
                     return bad("expect " + what + " takes a text, or a text in double quotes");
                 if (c.text.empty() && (rest.empty() || rest[0] != '"')) return bad("expect " + what + " takes a text");
-            } else if (what == "store") {
-                c.kind = ScriptCommand::Kind::ExpectStore;
-                if (n < 4) return bad("expect store takes KEY VALUE");
+            } else if (what == "store" || what == "saved") {
+                c.kind = what == "store" ? ScriptCommand::Kind::ExpectStore : ScriptCommand::Kind::ExpectSaved;
+                if (n < 4) return bad("expect " + what + " takes KEY VALUE");
                 c.name = w[2];
                 c.text = restAfterWords(line, 3);
             } else if (what == "no-store") {

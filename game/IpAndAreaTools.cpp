@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "rapidjson/document.h"
+#include "base/JsonParse.h"
 
 USING_NS_CC;
 using namespace cocos2d::network;
@@ -13,6 +13,8 @@ namespace {
 
 const char* const kDontRequestKey = "key_dontRequestAngle";
 const char* const kIsInChinaKey = "key_isInChina";
+// The region reply is a status and one object of texts; a little headroom over that.
+const unsigned kMaxReplyDepth = 4;
 
 std::string s_ipUrl = "http://ip.zivara.games.example/server/myip.jsp";
 std::string s_areaUrl = "http://area.zivara.games.example/service/getIpInfo.php?ip=";
@@ -126,8 +128,7 @@ void IpAndAreaTools::onHttpRequestCompleted(HttpClient* /*client*/, HttpResponse
 bool IpAndAreaTools::parseRegionReply(const std::string& body, bool* inChina)
 {
     rapidjson::Document doc;
-    doc.Parse(body.c_str(), body.size());
-    if (doc.HasParseError() || !doc.IsObject() || doc.MemberCount() < 2) {
+    if (!parseJson(body, kMaxReplyDepth, &doc) || !doc.IsObject() || doc.MemberCount() < 2) {
         return false;
     }
     // Status and data are taken by position, whatever their names.

@@ -1,13 +1,13 @@
 #include "MobClickCpp.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
 #include <fstream>
 #include <sstream>
 
+#include "base/JsonParse.h"
 #include "base/ccLog.h"
 #include "network/HttpClient.h"
 #include "network/HttpRequest.h"
@@ -36,6 +36,9 @@ struct KitState {
     // Bumped on reset so that an answer to an older request is dropped.
     unsigned generation = 0;
 };
+
+// The parameters are one object of texts; a little headroom over that, no more.
+const unsigned kMaxParamsDepth = 8;
 
 KitState& kit() {
     static KitState* state = new KitState();  // lives as long as the process, like the service
@@ -221,14 +224,7 @@ void MobClickCpp::resetForTesting() {
 bool MobClickCpp::parseOnlineParams(const std::string& json, std::map<std::string, std::string>* params,
                                     std::string* error) {
     rapidjson::Document doc;
-    doc.Parse(json.c_str(), json.size());
-    if (doc.HasParseError()) {
-        if (error) {
-            *error = std::string("is not JSON: ") + rapidjson::GetParseError_En(doc.GetParseError()) +
-                     " at offset " + std::to_string(doc.GetErrorOffset());
-        }
-        return false;
-    }
+    if (!cocos2d::parseJson(json, kMaxParamsDepth, &doc, error)) return false;
     if (!doc.IsObject()) {
         if (error) *error = "is not a JSON object";
         return false;

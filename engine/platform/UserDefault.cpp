@@ -305,24 +305,27 @@ void UserDefault::ensureLoaded()
     }
 }
 
-void UserDefault::load(const std::string& path)
+namespace {
+
+enum class ReadResult { Missing, Unreadable, Damaged, Read };
+
+// The entries of the store file at `path`; skips (with a log line) entries it
+// cannot decode.
+ReadResult readEntries(const std::string& path, std::map<std::string, std::string>& values)
 {
-    _values.clear();
+    values.clear();
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) {
-        return;  // first run: nothing stored yet
+        return ReadResult::Missing;
     }
     tinyxml2::XMLDocument doc;
     tinyxml2::XMLError error = doc.LoadFile(path.c_str());
     if (error == tinyxml2::XML_ERROR_FILE_COULD_NOT_BE_OPENED || error == tinyxml2::XML_ERROR_FILE_READ_ERROR) {
-        // Unreadable is not damaged: leave the file alone for the user to fix.
-        log("UserDefault: cannot read \"%s\"; starting with an empty store", path.c_str());
-        return;
+        return ReadResult::Unreadable;
     }
     const tinyxml2::XMLElement* root = error == tinyxml2::XML_SUCCESS ? doc.RootElement() : nullptr;
     if (!root || std::strcmp(root->Name(), kRootName) != 0) {
-        moveAside(path);
-        return;
+        return ReadResult::Damaged;
     }
     for (const tinyxml2::XMLElement* entry = root->FirstChildElement(kEntryName); entry;
          entry = entry->NextSiblingElement(kEntryName)) {
@@ -347,8 +350,35 @@ void UserDefault::load(const std::string& path)
         } else if (const char* text = entry->GetText()) {
             value = text;
         }
-        _values[key] = value;
+        values[key] = value;
     }
+    return ReadResult::Read;
+}
+
+}  // namespace
+
+void UserDefault::load(const std::string& path)
+{
+    switch (readEntries(path, _values)) {
+    case ReadResult::Unreadable:
+        // Unreadable is not damaged: leave the file alone for the user to fix.
+        log("UserDefault: cannot read \"%s\"; starting with an empty store", path.c_str());
+        break;
+    case ReadResult::Damaged:
+        moveAside(path);
+        break;
+    case ReadResult::Missing:  // first run: nothing stored yet
+    case ReadResult::Read:
+        break;
+    }
+}
+
+std::map<std::string, std::string> UserDefault::readSaved()
+{
+    std::lock_guard<std::mutex> lock(s_mutex);
+    std::map<std::string, std::string> values;
+    readEntries(currentFilePath(), values);
+    return values;
 }
 
 std::string UserDefault::serialize() const

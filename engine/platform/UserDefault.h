@@ -32,6 +32,10 @@ public:
     // Forgets the in-memory state without writing it, so the next access
     // reads the file again, as a fresh start of the program would.
     static void reset();
+    // What the file on disk holds now, as a fresh start of the program would
+    // read it; the in-memory store (and any write not yet flushed) is left
+    // alone. Empty when there is no file or it does not parse.
+    static std::map<std::string, std::string> readSaved();
 
     bool getBoolForKey(const char* key, bool defaultValue = false);
     int getIntegerForKey(const char* key, int defaultValue = 0);

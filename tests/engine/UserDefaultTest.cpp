@@ -167,6 +167,8 @@ TEST_F(UserDefaultTest, OnlyFlushedWritesSurviveARestart)
     ASSERT_TRUE(store->flush());
     store->setIntegerForKey("LeftCoins_Number", 10);
     EXPECT_EQ(store->getIntegerForKey("LeftCoins_Number"), 10);
+    EXPECT_EQ(UserDefault::readSaved()["LeftCoins_Number"], "30") << "the file holds what was flushed";
+    EXPECT_EQ(store->getIntegerForKey("LeftCoins_Number"), 10) << "reading the file leaves the store alone";
     store = restart();
     EXPECT_EQ(store->getIntegerForKey("LeftCoins_Number"), 30);
     EXPECT_TRUE(fs::directory_iterator(dir) != fs::directory_iterator());

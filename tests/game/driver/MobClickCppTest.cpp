@@ -72,12 +72,14 @@ TEST(MobClickCppParse, TurnsEveryJsonValueIntoText) {
 }
 
 TEST(MobClickCppParse, RejectsAnythingButAnObject) {
-    for (const char* text : {"", "not json", "[1,2]", "\"text\"", "{\"a\":", "42"}) {
+    const std::string deep = R"({"ReviewSwitch":"AppStore_1001_open","x":)" + std::string(1 << 20, '[');
+    for (const std::string& text : {std::string(), std::string("not json"), std::string("[1,2]"),
+                                    std::string("\"text\""), std::string("{\"a\":"), std::string("42"), deep}) {
         std::map<std::string, std::string> p{{"kept", "1"}};
         std::string error;
-        EXPECT_FALSE(MobClickCpp::parseOnlineParams(text, &p, &error)) << text;
-        EXPECT_FALSE(error.empty()) << text;
-        EXPECT_EQ(p.size(), 1u) << "a failed parse leaves the output alone: " << text;
+        EXPECT_FALSE(MobClickCpp::parseOnlineParams(text, &p, &error)) << text.substr(0, 40);
+        EXPECT_FALSE(error.empty()) << text.substr(0, 40);
+        EXPECT_EQ(p.size(), 1u) << "a failed parse leaves the output alone: " << text.substr(0, 40);
     }
 }
 

@@ -56,6 +56,7 @@ TEST(Script, ReadsEveryCommand) {
         {"expect audio pause", Kind::ExpectAudio, {}, 0, "pause", ""},
         {"expect no-audio", Kind::ExpectNoAudio, {}, 0, "", ""},
         {"expect no-store RemoveAd_key", Kind::ExpectNoStore, {}, 0, "RemoveAd_key", ""},
+        {"expect saved hp 2", Kind::ExpectSaved, {}, 0, "hp", "2"},
         {"expect url http://zivara.games.example/n?a=1&b=2", Kind::ExpectUrl, {}, 0,
          "http://zivara.games.example/n?a=1&b=2", ""},
         {"expect picture 1 jy.png", Kind::ExpectPicture, {}, 1, "jy.png", ""},
@@ -127,6 +128,7 @@ TEST(Script, RejectsBadLinesNamingFileLineAndText) {
         "expect text",
         "expect text    ",
         "expect store key",
+        "expect saved hp",
         "expect audio",
         "expect audio a.mp3 twice",   // loop or once only
         "expect audio pause loop",    // pausing has no loop
