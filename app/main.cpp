@@ -107,6 +107,7 @@ void setUpServices(const Options& options) {
     // Platform callbacks keep their own clock, also while the director is
     // paused (an open web page) or its animation stopped (an interstitial).
     cocos2d::Director::getInstance()->setFrameCallback([](float dt) { standin::frameTick(dt); });
+    cocos2d::Director::getInstance()->setFrameCallbackTimeout([] { return standin::timeToNextDue(); });
 }
 
 int runHeadless(const Script& script) {
@@ -117,9 +118,18 @@ int runHeadless(const Script& script) {
             std::fprintf(stderr, "zivara-quiz: the game did not start\n");
             status = 2;
         } else {
+            // ZQ_REDRAW_CHECK=1: every frame not drawn must show what the last drawn one did.
+            const char* check = std::getenv("ZQ_REDRAW_CHECK");
+            const bool checkRedraw = check && *check && std::string(check) != "0";
+            if (checkRedraw) cocos2d::testing::startRedrawCheck();
             cocos2d::testing::stepFrames(1, ScriptDriver::kFrameTime);  // the first frame, before the script
             ScriptDriver driver(ZQ_SHOTS_DIR);
             status = driver.run(script);
+            if (checkRedraw && status == 0 && !cocos2d::testing::redrawCheckFailure().empty()) {
+                std::fprintf(stderr, "zivara-quiz: redraw on change: %s\n",
+                             cocos2d::testing::redrawCheckFailure().c_str());
+                status = 1;
+            }
         }
         // The scene and the objects the game keeps for the whole process stay
         // reachable from the director until exit, as they would on the phone.
@@ -168,6 +178,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", error.c_str());
             return 2;
         }
+    }
+
+    // ZQ_REDRAW=always draws every frame, changed or not (comparisons, benchmarks).
+    if (const char* redraw = std::getenv("ZQ_REDRAW")) {
+        cocos2d::Director::getInstance()->setRedrawEveryFrame(std::string(redraw) == "always");
     }
 
     std::srand(options.seed ? *options.seed

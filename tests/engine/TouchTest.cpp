@@ -7,6 +7,7 @@
 #include "2d/MenuItemLabel.h"
 #include "2d/MenuItemSprite.h"
 #include "2d/Sprite.h"
+#include "2d/TransitionFadeTR.h"
 #include "EngineFixture.h"
 #include "base/EventDispatcher.h"
 #include "base/EventListenerTouchOneByOne.h"
@@ -198,6 +199,34 @@ TEST_F(TouchFixture, RemovingATargetsListenersKeepsItsChildMenu)
     addItem(menuOn(layer), "fresh", Vec2(300, 300));
     tap(Vec2(300, 300));
     EXPECT_EQ(log, std::vector<std::string>({"fresh pressed"}));
+}
+
+// The views over the scenes (a banner on the notification node) keep their
+// touches when a scene removes every listener, and during transitions.
+TEST_F(TouchFixture, ViewsOverTheScenesKeepTheirTouchesWhateverTheScenesDo)
+{
+    Scene* scene = runNewScene();
+    Node* over = Node::create();
+    Director::getInstance()->setNotificationNode(over);
+    addItem(menuOn(over), "banner", Vec2(320, 1100));
+    addItem(menuOn(scene), "level", Vec2(320, 500));
+    Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
+    tap(Vec2(320, 500));
+    tap(Vec2(320, 1100));
+    EXPECT_EQ(log, std::vector<std::string>({"banner pressed"}));
+
+    log.clear();
+    Scene* next = Scene::create();
+    addItem(menuOn(next), "next", Vec2(320, 500));
+    Director::getInstance()->replaceScene(TransitionFadeTR::create(1.0f, next));
+    ct::stepFrames(2);
+    ASSERT_TRUE(Director::getInstance()->isInTransition());
+    tap(Vec2(320, 500));
+    tap(Vec2(320, 1100));
+    ct::stepFrames(70);
+    ASSERT_FALSE(Director::getInstance()->isInTransition());
+    tap(Vec2(320, 500));
+    EXPECT_EQ(log, std::vector<std::string>({"banner pressed", "next pressed"}));
 }
 
 struct HitCase {
