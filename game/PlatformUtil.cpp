@@ -165,14 +165,9 @@ void PlatformUtil::periodicCheck(float /*dt*/)
 void PlatformUtil::addCoins(int amount)
 {
     GameConfig* config = GameConfig::getInstance();
-    int64_t balance = static_cast<int64_t>(config->getLeftCoins()) + amount;
-    if (balance > INT_MAX) {
-        balance = INT_MAX;
-    } else if (balance < INT_MIN) {
-        balance = INT_MIN;
-    }
-    config->setLeftCoins(static_cast<int>(balance));
-    log("%d", static_cast<int>(balance));
+    const int balance = saturatedAdd(config->getLeftCoins(), amount);
+    config->setLeftCoins(balance);
+    log("%d", balance);
 }
 
 bool PlatformUtil::checkNetwork()

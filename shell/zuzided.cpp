@@ -243,8 +243,16 @@ int zuzided::synAlPs()
     if (points < 1) return points;
     // Coins first, on disk, and only then the points out of the wall's store:
     // a crash in between can credit twice but never lose what was earned.
+    GameConfig* config = GameConfig::getInstance();
+    const int before = config->getLeftCoins();
     PlatformUtil::getInstance()->addCoins(points);
-    cocos2d::UserDefault::getInstance()->flush();
+    if (!cocos2d::UserDefault::getInstance()->flush()) {
+        // Not on disk: the points stay stored for a later check, and the
+        // credit is taken back so that check does not count them twice.
+        config->setLeftCoins(before);
+        cocos2d::log("offer wall: the coins could not be saved; %d points kept for the next check", points);
+        return points;
+    }
     hwManager->expenseScore(points);
     return 0;
 }

@@ -122,12 +122,12 @@ TEST_F(NativeServicesTest, SettingsSurviveAndACorruptFileIsKeptAside)
     EXPECT_DOUBLE_EQ(defaults()->getDate("OutSideTime"), 1234.5);
     EXPECT_FALSE(std::filesystem::exists(defaults()->filePath() + ".tmp"));
 
+    int copies = 0;
     for (const char* bad : {"{\"HWSCORERECODE\": {\"int\": ", "[1]", "{\"k\": 5}", "\xff\xfe"}) {
-        std::filesystem::remove(defaults()->filePath() + ".corrupt");
         std::ofstream(defaults()->filePath(), std::ios::binary | std::ios::trunc) << bad;
         defaults()->reload();
         EXPECT_FALSE(defaults()->hasKey("HWSCORERECODE")) << bad;
-        EXPECT_TRUE(std::filesystem::exists(defaults()->filePath() + ".corrupt")) << bad;
+        EXPECT_TRUE(std::filesystem::exists(defaults()->filePath() + ".corrupt-" + std::to_string(++copies))) << bad;
         defaults()->setInteger("HWSCORERECODE", 7);
         defaults()->reload();
         EXPECT_EQ(defaults()->getInteger("HWSCORERECODE"), 7) << bad;
