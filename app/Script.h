@@ -34,6 +34,7 @@ struct ScriptCommand {
         ShareResult,    // share-result CODE
         Native,         // native EVENT ARGS...
         AwaitHttp,      // await-http [S]
+        ExpectSaved,    // expect saved KEY VALUE
     };
 
     Kind kind = Kind::Wait;

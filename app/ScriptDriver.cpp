@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <thread>
 #include <chrono>
 
@@ -199,6 +200,15 @@ ScriptDriver::Outcome ScriptDriver::execute(const Script& script, const ScriptCo
         const std::string value = store->getStringForKey(c.name.c_str());
         if (value != c.text)
             return fail(script, c, "expected store " + c.name + " = \"" + c.text + "\", saw \"" + value + "\"");
+        return Ok;
+    }
+    case Kind::ExpectSaved: {
+        // The file on disk, as the game would read it after a restart.
+        const std::map<std::string, std::string> saved = cocos2d::UserDefault::readSaved();
+        const auto it = saved.find(c.name);
+        const std::string want = "expected saved " + c.name + " = \"" + c.text + "\"";
+        if (it == saved.end()) return fail(script, c, want + ", but the file on disk does not hold the key");
+        if (it->second != c.text) return fail(script, c, want + ", the file on disk holds \"" + it->second + "\"");
         return Ok;
     }
     case Kind::ExpectAudio:

@@ -17,7 +17,8 @@ namespace {
 const float kDesignW = 640.0f;
 const float kDesignH = 1136.0f;
 const int kOverlayZ = 10000;
-const char* const kFont = "宋体";
+// The panels are drawn in the game's own rounded font, not the thin serif of the footers.
+const char* const kFont = "SentyMARUKO-Elementary";
 
 // The director's notification node survives scene changes. Until the
 // director offers one, overlays go on the running scene.

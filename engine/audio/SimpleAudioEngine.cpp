@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 
@@ -51,6 +52,44 @@ int mixerVolume(float volume)
 float clampVolume(float volume)
 {
     return std::clamp(volume, 0.0f, 1.0f);
+}
+
+// ALSA's library, which SDL loads for its ALSA output, writes a dozen "ALSA lib ..." lines of its
+// own to the terminal when no sound card answers; SDL reports the same failure in one message.
+extern "C" void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+using AlsaMessageHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+using SetAlsaMessageHandler = int (*)(AlsaMessageHandler);
+
+// Mutes ALSA's messages while the device is being opened (null handler: they are printed again).
+// The library is loaded here first and stays loaded, so SDL opens this same copy.
+void muteAlsaMessages(bool mute)
+{
+    static SetAlsaMessageHandler setHandler = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+        return alsa ? reinterpret_cast<SetAlsaMessageHandler>(dlsym(alsa, "snd_lib_error_set_handler")) : nullptr;
+    }();
+    if (setHandler) {
+        setHandler(mute ? &ignoreAlsaMessage : nullptr);
+    }
+}
+
+// Opens the mixer on the sound card; "" or the reason there is none.
+std::string openMixer()
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        return SDL_GetError();
+    }
+    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
+        log("SimpleAudioEngine: MP3 decoding unavailable (%s)", Mix_GetError());
+    }
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+        std::string reason = Mix_GetError();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return reason.empty() ? "unknown error" : reason;
+    }
+    return std::string();
 }
 
 }  // namespace
@@ -116,17 +155,11 @@ bool SimpleAudioEngine::openDevice()
     if (_device) {
         return true;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log("SimpleAudioEngine: no audio device (%s); sound stays off", SDL_GetError());
-        return false;
-    }
-    if ((Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3) == 0) {
-        log("SimpleAudioEngine: MP3 decoding unavailable (%s)", Mix_GetError());
-    }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
-        log("SimpleAudioEngine: cannot open the audio device (%s); sound stays off", Mix_GetError());
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    muteAlsaMessages(true);
+    const std::string failure = openMixer();
+    muteAlsaMessages(false);
+    if (!failure.empty()) {
+        log("SimpleAudioEngine: no audio device (%s); playing silently", failure.c_str());
         return false;
     }
     Mix_AllocateChannels(32);

@@ -116,10 +116,26 @@ void EventDispatcher::removeEventListenersForType(EventListener::Type type)
     }
 }
 
+bool EventDispatcher::isOverScenes(const EventListener* listener)
+{
+    Node* overlay = Director::getInstance()->getNotificationNode();
+    if (!overlay) {
+        return false;
+    }
+    for (Node* node = listener->getAssociatedNode(); node; node = node->getParent()) {
+        if (node == overlay) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void EventDispatcher::removeAllEventListeners()
 {
-    while (!_listeners.empty()) {
-        unregister(_listeners.size() - 1);
+    for (size_t i = _listeners.size(); i-- > 0;) {
+        if (i < _listeners.size() && !isOverScenes(_listeners[i])) {
+            unregister(i);
+        }
     }
 }
 
@@ -247,9 +263,6 @@ void EventDispatcher::collectOrdered(std::vector<EventListener*>& out)
 
 void EventDispatcher::dispatchTouchEvent(EventTouch::EventCode code, const Vec2& designLocation)
 {
-    if (!_isEnabled) {
-        return;
-    }
     if (!_touch) {
         _touch = new Touch();
     }
@@ -283,7 +296,7 @@ void EventDispatcher::dispatchTouchEvent(EventTouch::EventCode code, const Vec2&
 
 void EventDispatcher::dispatchEvent(Event* event)
 {
-    if (!_isEnabled || !event) {
+    if (!event) {
         return;
     }
     if (event->getType() == Event::Type::TOUCH) {
@@ -311,6 +324,10 @@ void EventDispatcher::dispatchTouch(EventTouch* event)
         // Removed, disabled or off-stage listeners (also those removed by an
         // earlier listener of this very event) get nothing.
         if (!base->isRegistered() || !base->isEnabled() || base->isPaused()) {
+            continue;
+        }
+        // A transition keeps touches from the scenes, not from the views over them.
+        if (!_isEnabled && !isOverScenes(base)) {
             continue;
         }
         auto* listener = static_cast<EventListenerTouchOneByOne*>(base);

@@ -22,7 +22,12 @@ class Touch;
 // the layer's own listener, a listener on the scene node last), then fixed
 // priorities above 0. Listeners removed during a dispatch get nothing more;
 // listeners added during a dispatch take part from the next event. While the
-// dispatcher is disabled (scene transitions) events are dropped.
+// dispatcher is disabled (scene transitions) events reach only the views over
+// the scenes.
+//
+// Views over the scenes: the nodes under the director's notification node.
+// They outlive every scene, like the platform's own views laid over the
+// game's view, so what a scene does to the listeners leaves theirs alone.
 class EventDispatcher : public Ref {
 public:
     EventDispatcher();
@@ -36,7 +41,8 @@ public:
     // The node's own listeners; with `recursive` those of its subtree too.
     void removeEventListenersForTarget(Node* target, bool recursive = false);
     void removeEventListenersForType(EventListener::Type type);
-    // Every listener registered so far; new ones are taken at once.
+    // Every listener registered so far but those of the views over the
+    // scenes; new ones are taken at once.
     void removeAllEventListeners();
 
     void pauseEventListenersForTarget(Node* target, bool recursive = false);
@@ -61,6 +67,7 @@ private:
     void collectOrdered(std::vector<EventListener*>& out);
     void visitForOrder(Node* node, int& order);
     void unregister(size_t index);
+    static bool isOverScenes(const EventListener* listener);
     void forTarget(Node* target, bool recursive, void (*apply)(EventDispatcher*, EventListener*));
 
     bool _isEnabled = true;

@@ -7,6 +7,7 @@
 #include "2d/MenuItemLabel.h"
 #include "2d/MenuItemSprite.h"
 #include "2d/Sprite.h"
+#include "2d/TransitionFadeTR.h"
 #include "EngineFixture.h"
 #include "base/EventDispatcher.h"
 #include "base/EventListenerTouchOneByOne.h"
@@ -200,6 +201,34 @@ TEST_F(TouchFixture, RemovingATargetsListenersKeepsItsChildMenu)
     EXPECT_EQ(log, std::vector<std::string>({"fresh pressed"}));
 }
 
+// The views over the scenes (a banner on the notification node) keep their
+// touches when a scene removes every listener, and during transitions.
+TEST_F(TouchFixture, ViewsOverTheScenesKeepTheirTouchesWhateverTheScenesDo)
+{
+    Scene* scene = runNewScene();
+    Node* over = Node::create();
+    Director::getInstance()->setNotificationNode(over);
+    addItem(menuOn(over), "banner", Vec2(320, 1100));
+    addItem(menuOn(scene), "level", Vec2(320, 500));
+    Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
+    tap(Vec2(320, 500));
+    tap(Vec2(320, 1100));
+    EXPECT_EQ(log, std::vector<std::string>({"banner pressed"}));
+
+    log.clear();
+    Scene* next = Scene::create();
+    addItem(menuOn(next), "next", Vec2(320, 500));
+    Director::getInstance()->replaceScene(TransitionFadeTR::create(1.0f, next));
+    ct::stepFrames(2);
+    ASSERT_TRUE(Director::getInstance()->isInTransition());
+    tap(Vec2(320, 500));
+    tap(Vec2(320, 1100));
+    ct::stepFrames(70);
+    ASSERT_FALSE(Director::getInstance()->isInTransition());
+    tap(Vec2(320, 500));
+    EXPECT_EQ(log, std::vector<std::string>({"banner pressed", "next pressed"}));
+}
+
 struct HitCase {
     const char* name;
     float scale;
@@ -233,6 +262,36 @@ INSTANTIATE_TEST_SUITE_P(
                       HitCase{"rotated a quarter: tall now", 1, 90, Vec2(300, 345), true},
                       HitCase{"rotated a quarter: narrow now", 1, 90, Vec2(340, 300), false}),
     [](const ::testing::TestParamInfo<HitCase>& info) { return "case" + std::to_string(info.index); });
+
+TEST_F(TouchFixture, OverlappingItemsTheTopOneWins)
+{
+    struct Case {
+        const char* name;
+        int lowZ, highZ;
+        bool highAddedFirst;
+        bool highHidden;
+        const char* pressed;
+    } cases[] = {
+        {"same z: the one added later", 0, 0, false, false, "high pressed"},
+        {"the higher z, though added first", 0, 1, true, false, "high pressed"},
+        {"the top one hidden: the one under it", 0, 0, false, true, "low pressed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        Menu* menu = menuOn(runNewScene());
+        // 100 x 50 each, overlapping in x 100 ... 150, y 85 ... 125.
+        MenuItem* high = nullptr;
+        if (c.highAddedFirst) high = addItem(menu, "high", Vec2(150, 110));
+        MenuItem* low = addItem(menu, "low", Vec2(100, 100));
+        if (!c.highAddedFirst) high = addItem(menu, "high", Vec2(150, 110));
+        low->setLocalZOrder(c.lowZ);
+        high->setLocalZOrder(c.highZ);
+        high->setVisible(!c.highHidden);
+        tap(Vec2(130, 105));
+        EXPECT_EQ(log, std::vector<std::string>({c.pressed}));
+    }
+}
 
 TEST_F(TouchFixture, PressCycle)
 {

@@ -81,6 +81,8 @@ struct LookupCase {
 
 TEST_F(IpAndAreaToolsTest, AnswersAndStoresOnlyTrustworthyReplies)
 {
+    // Anyone on the plain-http path can send this; it must not take the game down.
+    const std::string deep = R"({"code":0,"data":{"country_id":"CN","x":)" + std::string(1 << 20, '[');
     const LookupCase cases[] = {
         {"mainland", 200, "1.2.3.4\n", 200,
          R"({"code":0,"data":{"country":"中国","country_id":"CN","city":"杭州市","isp":"x"}})", true, true, 2},
@@ -95,6 +97,11 @@ TEST_F(IpAndAreaToolsTest, AnswersAndStoresOnlyTrustworthyReplies)
         {"not an object", 200, "1.2.3.4", 200, R"([0,{"country_id":"CN"}])", false, false, 2},
         {"empty data", 200, "1.2.3.4", 200, R"({"code":0,"data":{}})", false, false, 2},
         {"garbage", 200, "1.2.3.4", 200, "<html>oops", false, false, 2},
+        {"nested within bounds", 200, "1.2.3.4", 200, R"({"code":0,"data":{"country_id":"CN","x":[["y"]]}})",
+         true, true, 2},
+        {"nested too deep", 200, "1.2.3.4", 200, R"({"code":0,"data":{"country_id":"CN","x":[[["y"]]]}})", false,
+         false, 2},
+        {"endless nesting", 200, "1.2.3.4", 200, deep.c_str(), false, false, 2},
         {"region 500", 200, "1.2.3.4", 500, "", false, false, 2},
         {"echo 500", 500, "1.2.3.4", 200, "", false, false, 1},
         {"echo not an address", 200, "<html>1.2.3.4</html>", 200, "", false, false, 1},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -53,31 +54,33 @@ protected:
 
 }  // namespace
 
-TEST(MobClickCppParse, TurnsEveryJsonValueIntoText) {
+TEST(MobClickCppParse, KeepsTextsAndTakesEveryOtherValueAsMissing) {
     std::map<std::string, std::string> p;
     std::string error;
+    testing::internal::CaptureStderr();
     ASSERT_TRUE(MobClickCpp::parseOnlineParams(
-        R"({"ReviewSwitch":"AppStore_1001_open","show_ad":5,"ratio":2.5,"on":true,"gone":null,)"
+        R"({"ReviewSwitch":["AppStore_1001_open"],"show_ad":5,"ratio":2.5,"on":true,"gone":null,)"
         R"("wallConfig":{"a":[1,"b"]},"empty":"","notice":"3|标题|正文|http://x/"})",
         &p, &error))
         << error;
-    EXPECT_EQ(p["ReviewSwitch"], "AppStore_1001_open");
-    EXPECT_EQ(p["show_ad"], "5");
-    EXPECT_EQ(p["ratio"], "2.5");
-    EXPECT_EQ(p["on"], "true");
-    EXPECT_EQ(p.count("gone"), 0u);
-    EXPECT_EQ(p["wallConfig"], R"({"a":[1,"b"]})");
-    EXPECT_EQ(p["empty"], "");
-    EXPECT_EQ(p["notice"], "3|标题|正文|http://x/");
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(p, (std::map<std::string, std::string>{{"empty", ""}, {"notice", "3|标题|正文|http://x/"}}));
+    for (const char* key : {"ReviewSwitch", "show_ad", "ratio", "on", "gone", "wallConfig"}) {
+        const std::string line = std::string("online parameter \"") + key + "\" is not text; taken as missing\n";
+        EXPECT_NE(log.find(line), std::string::npos) << key << " in " << log;
+    }
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 6) << log;
 }
 
 TEST(MobClickCppParse, RejectsAnythingButAnObject) {
-    for (const char* text : {"", "not json", "[1,2]", "\"text\"", "{\"a\":", "42"}) {
+    const std::string deep = R"({"ReviewSwitch":"AppStore_1001_open","x":)" + std::string(1 << 20, '[');
+    for (const std::string& text : {std::string(), std::string("not json"), std::string("[1,2]"),
+                                    std::string("\"text\""), std::string("{\"a\":"), std::string("42"), deep}) {
         std::map<std::string, std::string> p{{"kept", "1"}};
         std::string error;
-        EXPECT_FALSE(MobClickCpp::parseOnlineParams(text, &p, &error)) << text;
-        EXPECT_FALSE(error.empty()) << text;
-        EXPECT_EQ(p.size(), 1u) << "a failed parse leaves the output alone: " << text;
+        EXPECT_FALSE(MobClickCpp::parseOnlineParams(text, &p, &error)) << text.substr(0, 40);
+        EXPECT_FALSE(error.empty()) << text.substr(0, 40);
+        EXPECT_EQ(p.size(), 1u) << "a failed parse leaves the output alone: " << text.substr(0, 40);
     }
 }
 
@@ -101,6 +104,8 @@ TEST_F(MobClickCppTest, BadSourcesReportFailure) {
     const std::vector<std::string> sources = {
         writeParams("{\"ReviewSwitch\": "),  // cut short
         _dir + "/does-not-exist.json",
+        // Valid, but far larger than any parameters: never read whole.
+        writeParams("{\"ReviewSwitch\": \"AppStore_1001_open\"" + std::string(300 << 10, ' ') + "}"),
     };
     for (const std::string& source : sources) {
         MobClickCpp::resetForTesting();

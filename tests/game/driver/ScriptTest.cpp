@@ -56,6 +56,7 @@ TEST(Script, ReadsEveryCommand) {
         {"expect audio pause", Kind::ExpectAudio, {}, 0, "pause", ""},
         {"expect no-audio", Kind::ExpectNoAudio, {}, 0, "", ""},
         {"expect no-store RemoveAd_key", Kind::ExpectNoStore, {}, 0, "RemoveAd_key", ""},
+        {"expect saved hp 2", Kind::ExpectSaved, {}, 0, "hp", "2"},
         {"expect url http://zivara.games.example/n?a=1&b=2", Kind::ExpectUrl, {}, 0,
          "http://zivara.games.example/n?a=1&b=2", ""},
         {"expect picture 1 jy.png", Kind::ExpectPicture, {}, 1, "jy.png", ""},
@@ -110,6 +111,11 @@ TEST(Script, RejectsBadLinesNamingFileLineAndText) {
         "wait 1s",               // not a number
         "wait nan",              // not a finite number
         "wait 1 2",              // too many
+        "wait 1e300",            // more frames than can be counted
+        "tap 3.4e38 500",        // a coordinate no touch can carry
+        "down 1 -1e7",
+        "drag 0 0 1e30 0",
+        "drag 1 2 3 4 1e9",
         "tap 1",                 // missing y
         "tap x 2",
         "drag 1 2 3",
@@ -127,6 +133,7 @@ TEST(Script, RejectsBadLinesNamingFileLineAndText) {
         "expect text",
         "expect text    ",
         "expect store key",
+        "expect saved hp",
         "expect audio",
         "expect audio a.mp3 twice",   // loop or once only
         "expect audio pause loop",    // pausing has no loop
@@ -147,6 +154,7 @@ TEST(Script, RejectsBadLinesNamingFileLineAndText) {
         "net sideways",
         "net",
         "share-result ok",
+        "await-http 1e20",
         "native",
     };
     for (const char* line : bad) {

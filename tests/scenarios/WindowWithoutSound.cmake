@@ -1,0 +1,36 @@
+cmake_minimum_required(VERSION 3.16)
+# The game in a window on a machine whose sound library finds no card: one line says so, the game
+# plays silently, and the sound library's own messages stay out of the terminal.
+# -DEXE=program -DDATA=scratch folder
+find_program(XVFB_RUN xvfb-run)
+find_program(TIMEOUT timeout)
+if(NOT XVFB_RUN OR NOT TIMEOUT)
+  message("skipped: xvfb-run or timeout is missing")
+  return()
+endif()
+file(REMOVE_RECURSE ${DATA})
+file(MAKE_DIRECTORY ${DATA}/store)
+# An ALSA configuration that defines no device at all: opening "default" fails on any machine.
+file(WRITE ${DATA}/alsa.conf "# no sound card here\n")
+
+# The window stays up for a few seconds, then SIGTERM closes it as the window's close button would.
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH=${DATA}/alsa.conf
+          ${XVFB_RUN} -a -s "-screen 0 640x1136x24"
+          ${TIMEOUT} -s TERM 4 ${EXE} --data-dir ${DATA}/store --net down
+  RESULT_VARIABLE status
+  OUTPUT_VARIABLE out
+  ERROR_VARIABLE err)
+message("${err}")
+if(NOT status EQUAL 0 AND NOT status EQUAL 124)
+  message(FATAL_ERROR "the game ended with status ${status}")
+endif()
+string(REPLACE ";" "," text "${err}${out}")  # a ";" would split the list of lines
+string(REGEX MATCHALL "[^\n]*(audio|sound|ALSA)[^\n]*" lines "${text}")
+list(LENGTH lines count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "${count} lines about sound, expected one:\n${lines}")
+endif()
+if(NOT lines MATCHES "no audio device .*playing silently")
+  message(FATAL_ERROR "the line about sound does not say the game plays silently: ${lines}")
+endif()
