@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -57,6 +58,14 @@ extern "C" void reportFrames(int)
 Application::Application()
 {
     s_instance = this;
+#ifdef M_MMAP_THRESHOLD
+    // Pictures and text textures are large blocks that come and go with the
+    // screens. A fixed threshold has the C library map each of them on its
+    // own and hand it back when it is freed; left to raise the threshold by
+    // itself, it soon carves them from the heap, whose freed gaps the
+    // process keeps (+9 MB over a long session headless).
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
 }
 
 Application::~Application()
