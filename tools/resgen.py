@@ -422,6 +422,10 @@ def is_emoji(shape):
     return shape == "emoji" or shape.endswith("+emoji")
 
 
+def draws_emoji(pic):
+    return is_emoji(pic.shape) or pic.shape == "parking"
+
+
 def emoji_scale(caption):
     """(part of the room, to the left?, emoji text) of an emoji caption: "🐢", "60% 🦶" or
     "left 🪙" (at the left end of its room, leaving the rest free for text the game puts there)."""
@@ -689,7 +693,7 @@ def shape_drawing(pic, stroke):
             if number == "?":
                 continue
             tx = x0 + (x1 - x0) * (k + 0.5) / n - text_width(number) * size / 2
-            args += ["-annotate", f"+{tx:.0f}+{y1 - H * 0.12 - size:.0f}", number]
+            args += ["-annotate", f"+{tx:.0f}+{y1 - H * 0.12 - size:.0f}", escape_label(number)]
         return args, full_box
     if shape == "emoji":
         return [], (cx, cy, W - 2 * i, H - 2 * i)
@@ -700,6 +704,17 @@ def shape_drawing(pic, stroke):
 
 def escape_label(text):
     return text.replace("%", "%%")
+
+
+def emoji_layer(emoji, room_w, room_h, geometry):
+    """Arguments that lay colour emoji, as large as fits room_w x room_h, over the picture, their
+    centre moved by geometry from the picture's centre. Gravity is cleared first: Pango would turn
+    the glyphs with it."""
+    markup = emoji.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+    return ["(", "+size", "+gravity", "-background", "none", "-density", "72",
+            "pango:" + escape_label(f'<span font="Noto Color Emoji 160">{markup}</span>'),
+            "-trim", "+repage", "-resize", f"{room_w}x{room_h}", ")",
+            "-gravity", "center", "-geometry", geometry, "-composite"]
 
 
 def picture_command(pic, out_path):
@@ -715,25 +730,18 @@ def picture_command(pic, out_path):
     elif is_emoji(pic.shape):
         scale, left, emoji = emoji_scale(pic.caption)
         room_w, room_h = max(1, int(bw * scale)), max(1, int(bh * scale))
-        markup = emoji.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
         geometry = "%+d%+d" % (round(bcx - (W - 1) / 2.0), round(bcy - (H - 1) / 2.0))
         if left:
             room_w = min(room_w, room_h)
             geometry = "%+d%+d" % (round(bcx - bw / 2.0 + room_w / 2.0 - (W - 1) / 2.0),
                                    round(bcy - (H - 1) / 2.0))
-        caption_args = ["(", "+size", "+gravity", "-background", "none", "-density", "72",
-                        "pango:" + escape_label(f'<span font="Noto Color Emoji 160">{markup}</span>'),
-                        "-trim", "+repage", "-resize", f"{room_w}x{room_h}", ")",
-                        "-gravity", "center", "-geometry", geometry, "-composite"]
+        caption_args = emoji_layer(emoji, room_w, room_h, geometry)
     elif pic.shape == "parking":
         slots = parking_slots(pic.caption)
         n, k = len(slots), slots.index("?")
         room = int(W / n * 0.9)
         geometry = "%+d%+d" % (round(W * (k + 0.5) / n - (W - 1) / 2.0), round(-H * 0.08))
-        caption_args = ["(", "+size", "+gravity", "-background", "none", "-density", "72",
-                        "pango:" + '<span font="Noto Color Emoji 160">🚙</span>',
-                        "-trim", "+repage", "-resize", f"{room}x{room}", ")",
-                        "-gravity", "center", "-geometry", geometry, "-composite"]
+        caption_args = emoji_layer("🚙", room, room, geometry)
     elif pic.shape == "text":
         fitted = fit_caption(pic.caption, bw, bh, largest=min(200, int(bh)))
         if fitted:
@@ -747,14 +755,13 @@ def picture_command(pic, out_path):
     elif pic.place == "center" and pic.shape not in DATA_CAPTIONS:
         colour = text_colour(pic.colour)
         fitted = fit_caption(pic.caption, bw, bh, largest=44)
-        gravity = "center"
         geometry = "%+d%+d" % (round(bcx - (W - 1) / 2.0), round(bcy - (H - 1) / 2.0))
         if fitted:
             size, lines = fitted
             caption_args = ["(", "+size", "-background", "none", "-fill", colour, "-stroke", "none",
                             "-font", FONT, "-pointsize", str(size), "-gravity", "center",
                             "label:" + escape_label("\n".join(lines)), ")",
-                            "-gravity", gravity, "-geometry", geometry, "-composite"]
+                            "-gravity", "center", "-geometry", geometry, "-composite"]
     args += caption_args
     args += ["-depth", "8", "-define", "png:exclude-chunks=date,time,tIME", "PNG32:" + out_path]
     return args
@@ -823,7 +830,7 @@ def generate(manifest, out_dir, state_path, jobs, verbose=False):
     sox = shutil.which("sox")
     missing = [tool for tool, path in (("ImageMagick convert", CONVERT), ("sox", sox), ("font", FONT))
                if not path or not os.path.exists(path)]
-    if any(isinstance(e, Picture) and is_emoji(e.shape) for e in entries):
+    if any(isinstance(e, Picture) and draws_emoji(e) for e in entries):
         if not os.path.exists(EMOJI_FONT):
             missing.append("the colour emoji font")
         elif not missing and not has_pango(CONVERT):
