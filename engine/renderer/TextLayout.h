@@ -36,6 +36,9 @@ public:
     int getGlyphCount() const { return int(_glyphs.size()); }
     // The characters drawn on line i (wrapped lines lose their hanging spaces).
     std::string getLineText(int i) const;
+    // Where the glyphs put ink, from the content's top-left corner, y down,
+    // cut to the content (nothing is drawn outside it); empty without ink.
+    const Rect& getInkRect() const { return _inkRect; }
     // The text rendered on first call; null when nothing is visible.
     Texture2D* getTexture();
 
@@ -59,6 +62,7 @@ private:
 
     void layOut(const std::vector<char32_t>& codepoints);
     void breakParagraph(int begin, int end);
+    void measureInk();
     Texture2D* render();
 
     TextStyle _style;
@@ -66,6 +70,7 @@ private:
     std::vector<Glyph> _glyphs;
     std::vector<Line> _lines;
     Size _contentSize;
+    Rect _inkRect;
     float _lineHeight = 0;
     bool _hasInk = false;
     bool _rendered = false;
