@@ -60,6 +60,11 @@ bool expectedText(const std::string& rest, std::string* text) {
     return true;
 }
 
+// Far beyond the screen (640 x 1136) and any script's patience, well inside
+// what the conversions downstream can hold.
+const double kMaxCoordinate = 100000;
+const double kMaxSeconds = 3600;
+
 bool parseNumber(const std::string& word, double* value) {
     errno = 0;
     char* end = nullptr;
@@ -105,10 +110,12 @@ bool Script::parse(const std::string& text, const std::string& fileName, std::st
             if (error) *error = fileName + ":" + std::to_string(lineNo) + ": " + why + ": " + line;
             return false;
         };
-        auto numbers = [&](size_t from, size_t count) {
+        // Every number must convert safely wherever it goes: a coordinate to
+        // the engine's floats and pixels, a time to a count of frames.
+        auto numbers = [&](size_t from, size_t count, double limit) {
             for (size_t k = from; k < from + count; ++k) {
                 double v = 0;
-                if (!parseNumber(w[k], &v)) return false;
+                if (!parseNumber(w[k], &v) || std::fabs(v) > limit) return false;
                 c.numbers.push_back(v);
             }
             return true;
@@ -118,16 +125,18 @@ bool Script::parse(const std::string& text, const std::string& fileName, std::st
 
         if (cmd == "wait") {
             c.kind = ScriptCommand::Kind::Wait;
-            if (n != 2 || !numbers(1, 1) || c.numbers[0] < 0) return bad("wait takes seconds (0 or more)");
+            if (n != 2 || !numbers(1, 1, kMaxSeconds) || c.numbers[0] < 0)
+                return bad("wait takes seconds (0 to 3600)");
         } else if (cmd == "tap" || cmd == "down" || cmd == "move" || cmd == "up") {
             c.kind = cmd == "tap"    ? ScriptCommand::Kind::Tap
                      : cmd == "down" ? ScriptCommand::Kind::Down
                      : cmd == "move" ? ScriptCommand::Kind::Move
                                      : ScriptCommand::Kind::Up;
-            if (n != 3 || !numbers(1, 2)) return bad(cmd + " takes X Y");
+            if (n != 3 || !numbers(1, 2, kMaxCoordinate)) return bad(cmd + " takes X Y (each within 100000 of 0)");
         } else if (cmd == "drag") {
             c.kind = ScriptCommand::Kind::Drag;
-            if ((n != 5 && n != 6) || !numbers(1, n - 1)) return bad("drag takes X1 Y1 X2 Y2 [SECONDS]");
+            if ((n != 5 && n != 6) || !numbers(1, 4, kMaxCoordinate) || (n == 6 && !numbers(5, 1, kMaxSeconds)))
+                return bad("drag takes X1 Y1 X2 Y2 (each within 100000 of 0) [SECONDS up to 3600]");
             if (n == 5) c.numbers.push_back(0.3);
             if (c.numbers[4] <= 0) return bad("drag takes a duration above 0");
         } else if (cmd == "tapnode") {
@@ -221,8 +230,8 @@ bool Script::parse(const std::string& text, const std::string& fileName, std::st
             if (n != 2 || !parseInt(w[1], &c.integer)) return bad("share-result takes a status code");
         } else if (cmd == "await-http") {
             c.kind = ScriptCommand::Kind::AwaitHttp;
-            if (n > 2 || (n == 2 && (!numbers(1, 1) || c.numbers[0] <= 0)))
-                return bad("await-http takes at most a time limit in seconds (above 0)");
+            if (n > 2 || (n == 2 && (!numbers(1, 1, kMaxSeconds) || c.numbers[0] <= 0)))
+                return bad("await-http takes at most a time limit in seconds (above 0, up to 3600)");
             if (n == 1) c.numbers.push_back(5.0);
         } else if (cmd == "native") {
             c.kind = ScriptCommand::Kind::Native;

@@ -8,6 +8,8 @@
 #include <iterator>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "CommandLine.h"
 #include "IpAndAreaTools.h"
 #include "LaunchOptions.h"
@@ -73,13 +75,18 @@ void setUpResources(const Options& options) {
     }
 }
 
-void setUpDataDir(const Options& options) {
+// A data folder given on the command line that cannot be used is an error:
+// falling back to the default would write into the player's real save.
+bool setUpDataDir(const Options& options) {
     cocos2d::FileUtils* files = cocos2d::FileUtils::getInstance();
-    if (!options.dataDir.empty() && !files->setWritablePath(options.dataDir)) {
-        std::fprintf(stderr, "zivara-quiz: cannot use %s as the data folder; using %s\n", options.dataDir.c_str(),
-                     files->getWritablePath().c_str());
+    if (!options.dataDir.empty() &&
+        (!files->setWritablePath(options.dataDir) || ::access(options.dataDir.c_str(), W_OK | X_OK) != 0)) {
+        std::fprintf(stderr, "zivara-quiz: cannot use %s as the data folder (it must be a writable folder)\n",
+                     options.dataDir.c_str());
+        return false;
     }
     cocos2d::UserDefault::setFilePath(files->getWritablePath() + "UserDefault.xml");
+    return true;
 }
 
 void setUpServices(const Options& options) {
@@ -100,6 +107,7 @@ void setUpServices(const Options& options) {
     // Platform callbacks keep their own clock, also while the director is
     // paused (an open web page) or its animation stopped (an interstitial).
     cocos2d::Director::getInstance()->setFrameCallback([](float dt) { standin::frameTick(dt); });
+    cocos2d::Director::getInstance()->setFrameCallbackTimeout([] { return standin::timeToNextDue(); });
 }
 
 int runHeadless(const Script& script) {
@@ -110,9 +118,18 @@ int runHeadless(const Script& script) {
             std::fprintf(stderr, "zivara-quiz: the game did not start\n");
             status = 2;
         } else {
+            // ZQ_REDRAW_CHECK=1: every frame not drawn must show what the last drawn one did.
+            const char* check = std::getenv("ZQ_REDRAW_CHECK");
+            const bool checkRedraw = check && *check && std::string(check) != "0";
+            if (checkRedraw) cocos2d::testing::startRedrawCheck();
             cocos2d::testing::stepFrames(1, ScriptDriver::kFrameTime);  // the first frame, before the script
             ScriptDriver driver(ZQ_SHOTS_DIR);
             status = driver.run(script);
+            if (checkRedraw && status == 0 && !cocos2d::testing::redrawCheckFailure().empty()) {
+                std::fprintf(stderr, "zivara-quiz: redraw on change: %s\n",
+                             cocos2d::testing::redrawCheckFailure().c_str());
+                status = 1;
+            }
         }
         // The scene and the objects the game keeps for the whole process stay
         // reachable from the director until exit, as they would on the phone.
@@ -163,9 +180,14 @@ int main(int argc, char** argv) {
         }
     }
 
+    // ZQ_REDRAW=always draws every frame, changed or not (comparisons, benchmarks).
+    if (const char* redraw = std::getenv("ZQ_REDRAW")) {
+        cocos2d::Director::getInstance()->setRedrawEveryFrame(std::string(redraw) == "always");
+    }
+
     std::srand(options.seed ? *options.seed
                             : options.headless ? kHeadlessSeed : static_cast<unsigned>(std::time(nullptr)));
-    setUpDataDir(options);
+    if (!setUpDataDir(options)) return 2;
     setUpResources(options);
     setUpServices(options);
 

@@ -213,3 +213,15 @@ int clampedAtoi(const char* text)
     }
     return static_cast<int>(value);
 }
+
+int saturatedAdd(int a, int b)
+{
+    const long long sum = static_cast<long long>(a) + b;
+    if (sum > INT_MAX) {
+        return INT_MAX;
+    }
+    if (sum < INT_MIN) {
+        return INT_MIN;
+    }
+    return static_cast<int>(sum);
+}

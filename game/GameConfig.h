@@ -80,3 +80,5 @@ int clampedIntFromDecimalText(const char* text);
 // Reads the leading integer of `text` as atoi does, clamped to the range of
 // int instead of overflowing.
 int clampedAtoi(const char* text);
+// a + b, held at the limits of int instead of overflowing (coins, scores).
+int saturatedAdd(int a, int b);

@@ -15,6 +15,8 @@ const char* const kDontRequestKey = "key_dontRequestAngle";
 const char* const kIsInChinaKey = "key_isInChina";
 // The region reply is a status and one object of texts; a little headroom over that.
 const unsigned kMaxReplyDepth = 4;
+// Both replies are a line or two of text.
+const size_t kMaxReplyBytes = 16 << 10;
 
 std::string s_ipUrl = "http://ip.zivara.games.example/server/myip.jsp";
 std::string s_areaUrl = "http://area.zivara.games.example/service/getIpInfo.php?ip=";
@@ -79,6 +81,7 @@ void IpAndAreaTools::requestIp(const char* url)
     request->setUrl(url);
     request->setRequestType(HttpRequest::Type::GET);
     request->setTag(url);
+    request->setMaxResponseSize(kMaxReplyBytes);
     request->setResponseCallback(this, httpresponse_selector(IpAndAreaTools::onHttpRequestCompleted));
     HttpClient::getInstance()->send(request);
     request->release();
@@ -87,9 +90,10 @@ void IpAndAreaTools::requestIp(const char* url)
 void IpAndAreaTools::onHttpRequestCompleted(HttpClient* /*client*/, HttpResponse* response)
 {
     if (!response || !response->isSucceed() || response->getResponseCode() != 200) {
-        log("IpAndAreaTools: request %s failed (status %ld)",
+        log("IpAndAreaTools: request %s failed (status %ld%s%s)",
             response && response->getHttpRequest() ? response->getHttpRequest()->getTag() : "?",
-            response ? response->getResponseCode() : 0L);
+            response ? response->getResponseCode() : 0L, response && *response->getErrorBuffer() ? ": " : "",
+            response ? response->getErrorBuffer() : "");
         answer(false);
         return;
     }

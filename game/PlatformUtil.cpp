@@ -7,6 +7,7 @@
 
 #include "Bridge.h"
 #include "GameConfig.h"
+#include "network/WebAddress.h"
 #include "ShareKit.h"
 #include "splitString.h"
 
@@ -45,12 +46,6 @@ Ref* s_levelOnScreen = nullptr;
 std::function<void()> s_revealHint;
 Ref* s_gameOverOnScreen = nullptr;
 std::function<void()> s_restartLevel;
-
-bool isWebAddress(const char* url)
-{
-    const std::string text = url ? url : "";
-    return text.compare(0, 7, "http://") == 0 || text.compare(0, 8, "https://") == 0;
-}
 
 }  // namespace
 
@@ -170,14 +165,9 @@ void PlatformUtil::periodicCheck(float /*dt*/)
 void PlatformUtil::addCoins(int amount)
 {
     GameConfig* config = GameConfig::getInstance();
-    int64_t balance = static_cast<int64_t>(config->getLeftCoins()) + amount;
-    if (balance > INT_MAX) {
-        balance = INT_MAX;
-    } else if (balance < INT_MIN) {
-        balance = INT_MIN;
-    }
-    config->setLeftCoins(static_cast<int>(balance));
-    log("%d", static_cast<int>(balance));
+    const int balance = saturatedAdd(config->getLeftCoins(), amount);
+    config->setLeftCoins(balance);
+    log("%d", balance);
 }
 
 bool PlatformUtil::checkNetwork()
@@ -298,7 +288,7 @@ void PlatformUtil::openUrl(const char* url)
     if (!checkNetwork()) {
         return;
     }
-    if (!isWebAddress(url)) {
+    if (!url || !network::isWebAddress(url)) {
         log("PlatformUtil: not opening \"%s\": not an http(s) address", url ? url : "");
         return;
     }
@@ -326,7 +316,7 @@ void PlatformUtil::showMoreGames()
         return;
     }
     const std::string url = GameConfig::getInstance()->getOnlineParam("more_game", kMakerSite);
-    if (!isWebAddress(url.c_str())) {
+    if (!network::isWebAddress(url)) {
         log("PlatformUtil: not opening more games \"%s\": not an http(s) address", url.c_str());
         return;
     }

@@ -8,8 +8,8 @@
 namespace {
 // The advertisement is the platform's own view: it stays on screen while the
 // engine, stopped under it, draws nothing. In a window the stand-in repaints
-// the frozen frame with the advertisement over it (its close button's pressed
-// look, a window uncovered again) until it closes.
+// the frozen frame with the advertisement over it whenever it changes (its
+// close button's pressed look, a window uncovered again) until it closes.
 void repaintWhileStopped()
 {
     if (!standin::isWindowed()) return;
@@ -17,10 +17,7 @@ void repaintWhileStopped()
     if (director->isAnimationRunning()) return;
     cocos2d::GLView* view = director->getOpenGLView();
     if (!view || view->isHeadless()) return;
-    if (cocos2d::Renderer* renderer = view->beginFrame()) {
-        director->drawScene(renderer);
-        view->endFrame();
-    }
+    director->drawFrameIfChanged();
 }
 }  // namespace
 

@@ -84,6 +84,15 @@ void frameTick(float dt)
     advanceTime(dt);
 }
 
+double timeToNextDue()
+{
+    const Queue& q = queue();
+    if (q.items.empty()) return -1;
+    double due = q.items.front().due;
+    for (const Item& item : q.items) due = std::min(due, item.due);
+    return std::max(0.0, due - q.now);
+}
+
 std::size_t pendingCount() { return queue().items.size(); }
 
 double currentTime() { return queue().now; }

@@ -18,6 +18,10 @@ void advanceTime(float dt);
 // Called by the program once per frame, whatever the director's state.
 void frameTick(float dt);
 
+// Seconds of stand-in time until the next callback is due (0 when one is
+// due now); negative when none is pending.
+double timeToNextDue();
+
 std::size_t pendingCount();
 double currentTime();
 

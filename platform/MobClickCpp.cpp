@@ -1,11 +1,8 @@
 #include "MobClickCpp.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 #include <fstream>
-#include <sstream>
 
 #include "base/JsonParse.h"
 #include "base/ccLog.h"
@@ -39,6 +36,8 @@ struct KitState {
 
 // The parameters are one object of texts; a little headroom over that, no more.
 const unsigned kMaxParamsDepth = 8;
+// A few kilobytes of texts; anything far larger is not parameters.
+const size_t kMaxParamsBytes = 256 << 10;
 
 KitState& kit() {
     static KitState* state = new KitState();  // lives as long as the process, like the service
@@ -47,13 +46,6 @@ KitState& kit() {
 
 bool isUrl(const std::string& s) {
     return s.compare(0, 7, "http://") == 0 || s.compare(0, 8, "https://") == 0;
-}
-
-std::string jsonText(const rapidjson::Value& value) {
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    value.Accept(writer);
-    return std::string(buffer.GetString(), buffer.GetSize());
 }
 
 // Takes the parsed parameters (or the failure) as this request's outcome.
@@ -77,11 +69,18 @@ void readFile() {
         finish(false, {}, path);
         return;
     }
-    std::stringstream text;
-    text << in.rdbuf();
+    std::string text(kMaxParamsBytes + 1, '\0');
+    in.read(&text[0], static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxParamsBytes) {
+        cocos2d::log("MobClickCpp: online parameters unavailable: \"%s\" is larger than %zu bytes", path.c_str(),
+                     kMaxParamsBytes);
+        finish(false, {}, path);
+        return;
+    }
     std::map<std::string, std::string> params;
     std::string error;
-    if (!MobClickCpp::parseOnlineParams(text.str(), &params, &error)) {
+    if (!MobClickCpp::parseOnlineParams(text, &params, &error)) {
         cocos2d::log("MobClickCpp: online parameters unavailable: \"%s\" %s", path.c_str(), error.c_str());
         finish(false, {}, path);
         return;
@@ -98,6 +97,7 @@ void requestUrl() {
     request->setUrl(url);
     request->setRequestType(cocos2d::network::HttpRequest::Type::GET);
     request->setTag("online-params");
+    request->setMaxResponseSize(kMaxParamsBytes);
     request->setResponseCallback([generation, url](cocos2d::network::HttpClient*,
                                                    cocos2d::network::HttpResponse* response) {
         if (generation != kit().generation) return;
@@ -233,12 +233,12 @@ bool MobClickCpp::parseOnlineParams(const std::string& json, std::map<std::strin
     for (auto m = doc.MemberBegin(); m != doc.MemberEnd(); ++m) {
         const std::string key(m->name.GetString(), m->name.GetStringLength());
         const rapidjson::Value& v = m->value;
-        if (v.IsNull()) continue;
-        if (v.IsString()) {
-            out[key] = std::string(v.GetString(), v.GetStringLength());
-        } else {
-            out[key] = jsonText(v);
+        if (!v.IsString()) {
+            // Every parameter is a text; anything else is not one the game can use.
+            cocos2d::log("MobClickCpp: online parameter \"%s\" is not text; taken as missing", key.c_str());
+            continue;
         }
+        out[key] = std::string(v.GetString(), v.GetStringLength());
     }
     if (params) *params = std::move(out);
     return true;

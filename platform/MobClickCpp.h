@@ -47,10 +47,10 @@ public:
     // Forgets every parameter, source, pending request and record.
     static void resetForTesting();
 
-    // Reads a JSON object into parameter texts: strings as they are, numbers
-    // and booleans as their JSON text, objects and arrays as compact JSON,
-    // null as absent. False (with the reason in `error`) when `json` is not
-    // a JSON object.
+    // Reads a JSON object into parameter texts: strings as they are; any
+    // other value (number, boolean, object, array, null) is missing, with a
+    // log line. False (with the reason in `error`) when `json` is not a JSON
+    // object.
     static bool parseOnlineParams(const std::string& json, std::map<std::string, std::string>* params,
                                   std::string* error);
 };

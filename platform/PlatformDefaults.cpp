@@ -1,31 +1,55 @@
 #include "PlatformDefaults.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <vector>
 
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include "base/JsonParse.h"
 #include "base/ccLog.h"
 #include "platform/FileUtils.h"
+#include "testing/EngineTesting.h"
 
 namespace {
 
-bool readFile(const std::string& path, std::string& out)
+// Damaged copies kept beside the settings file; older ones are dropped.
+const int kKeptDamagedCopies = 5;
+
+// The whole file; false with the reason in `error` (ENOENT or ENOTDIR: there
+// is none).
+bool readFile(const std::string& path, std::string& out, int& error)
 {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        return false;
+    }
     char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    std::fclose(f);
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = errno;
+            ::close(fd);
+            return false;
+        }
+        out.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
     return true;
 }
 
@@ -49,6 +73,86 @@ std::string directoryOf(const std::string& path)
     if (slash == std::string::npos) return ".";
     if (slash == 0) return "/";
     return path.substr(0, slash);
+}
+
+// Temporary file, fsync, rename over, fsync of the directory: a crash at any
+// point leaves either the old file or the new one.
+bool writeDurably(const std::string& path, const std::string& bytes)
+{
+    std::string dir = directoryOf(path);
+    cocos2d::FileUtils::createDirectory(dir);
+    std::string tmp = path + ".tmp";
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        cocos2d::log("native settings: cannot write %s (%s)", tmp.c_str(), std::strerror(errno));
+        return false;
+    }
+    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
+        cocos2d::log("native settings: cannot save %s (%s)", path.c_str(), std::strerror(errno));
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    // The rename itself must survive a power cut.
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    cocos2d::testing::durableWriteDone();
+    return true;
+}
+
+// The numbers n of the copies "<path>.corrupt-n" beside the file, ascending.
+std::vector<long> damagedCopyNumbers(const std::string& path)
+{
+    std::vector<long> numbers;
+    const std::string dir = directoryOf(path);
+    const std::string prefix = path.substr(path.find_last_of('/') + 1) + ".corrupt-";
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return numbers;
+    while (const dirent* entry = ::readdir(d)) {
+        const std::string name = entry->d_name;
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string digits = name.substr(prefix.size());
+        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        numbers.push_back(std::strtol(digits.c_str(), nullptr, 10));
+    }
+    ::closedir(d);
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+// Keeps the damaged bytes as "<path>.corrupt-n", n one past the newest copy,
+// and drops the oldest copies beyond the bound. Empty when nothing was kept.
+std::string keepDamagedCopy(const std::string& path, const std::string& bytes)
+{
+    std::vector<long> numbers = damagedCopyNumbers(path);
+    const long next = numbers.empty() ? 1 : numbers.back() + 1;
+    const std::string copy = path + ".corrupt-" + std::to_string(next);
+    if (!writeDurably(copy, bytes)) return std::string();
+    numbers.push_back(next);
+    for (size_t i = 0; i + kKeptDamagedCopies < numbers.size(); ++i)
+        ::unlink((path + ".corrupt-" + std::to_string(numbers[i])).c_str());
+    return copy;
+}
+
+// The settings file as a JSON document; false when it does not parse. The
+// format nests two deep (entries holding a typed value); a little more is
+// let through so a deeper entry costs only itself.
+bool parseSettings(const std::string& text, rapidjson::Document& doc)
+{
+    const unsigned kMaxDepth = 4;
+    return cocos2d::parseJson(text, kMaxDepth, &doc);
+}
+
+int clampedInt(double n)
+{
+    if (n >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (n <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(n);
 }
 
 }  // namespace
@@ -77,6 +181,29 @@ void PlatformDefaults::reload()
 {
     m_values.clear();
     m_loaded = false;
+    m_unreadable = false;
+}
+
+bool PlatformDefaults::readEntry(const rapidjson::Value& entry, Value& out)
+{
+    if (!entry.IsObject() || entry.MemberCount() != 1) return false;
+    const auto m = entry.MemberBegin();
+    const std::string type(m->name.GetString(), m->name.GetStringLength());
+    const rapidjson::Value& v = m->value;
+    if (type == "int" && v.IsNumber() && std::isfinite(v.GetDouble())) {
+        // Whole numbers written as 40.0 count as well.
+        out = Value{Value::INT, static_cast<double>(v.IsInt() ? v.GetInt() : clampedInt(v.GetDouble()))};
+        return true;
+    }
+    if (type == "bool" && v.IsBool()) {
+        out = Value{Value::BOOL, v.GetBool() ? 1.0 : 0.0};
+        return true;
+    }
+    if (type == "date" && v.IsNumber() && std::isfinite(v.GetDouble())) {
+        out = Value{Value::DATE, v.GetDouble()};
+        return true;
+    }
+    return false;
 }
 
 void PlatformDefaults::load()
@@ -84,49 +211,62 @@ void PlatformDefaults::load()
     if (m_loaded) return;
     m_loaded = true;
     m_values.clear();
-    std::string path = filePath();
+    m_unreadable = false;
+    const std::string path = filePath();
     std::string text;
-    if (!readFile(path, text)) return;  // first run: nothing stored yet
+    int error = 0;
+    if (!readFile(path, text, error)) {
+        if (error == ENOENT || error == ENOTDIR) return;  // first run: nothing stored yet
+        // Unreadable is not damaged: what it holds (points not yet turned into
+        // coins) must survive until it can be read again.
+        m_unreadable = true;
+        cocos2d::log("native settings: cannot read %s (%s); running on defaults, the file is left as it is",
+                     path.c_str(), std::strerror(error));
+        return;
+    }
 
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    bool ok = !doc.HasParseError() && doc.IsObject();
-    if (ok) {
-        for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
-            const rapidjson::Value& v = it->value;
-            std::string key(it->name.GetString(), it->name.GetStringLength());
-            if (!v.IsObject() || v.MemberCount() != 1) {
-                ok = false;
-                break;
-            }
-            auto m = v.MemberBegin();
-            std::string type = m->name.GetString();
-            if (type == "int" && m->value.IsInt()) {
-                m_values[key] = Value{Value::INT, static_cast<double>(m->value.GetInt())};
-            } else if (type == "bool" && m->value.IsBool()) {
-                m_values[key] = Value{Value::BOOL, m->value.GetBool() ? 1.0 : 0.0};
-            } else if (type == "date" && m->value.IsNumber()) {
-                m_values[key] = Value{Value::DATE, m->value.GetDouble()};
-            } else {
-                ok = false;
-                break;
-            }
+    if (!parseSettings(text, doc) || !doc.IsObject()) {
+        const std::string copy = keepDamagedCopy(path, text);
+        if (copy.empty()) {
+            m_unreadable = true;
+            cocos2d::log("native settings: %s is damaged and no copy of it could be kept; running on defaults, "
+                         "the file is left as it is",
+                         path.c_str());
+            return;
+        }
+        ::unlink(path.c_str());
+        cocos2d::log("native settings: %s is damaged; kept as %s, starting empty", path.c_str(), copy.c_str());
+        return;
+    }
+    // Entry by entry: one that cannot be read costs only itself.
+    int skipped = 0;
+    for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
+        const std::string key(it->name.GetString(), it->name.GetStringLength());
+        Value value;
+        if (readEntry(it->value, value)) {
+            m_values[key] = value;
+        } else {
+            ++skipped;
+            cocos2d::log("native settings: the entry \"%s\" of %s cannot be read; left out", key.c_str(),
+                         path.c_str());
         }
     }
-    if (!ok) {
-        m_values.clear();
-        std::string aside = path + ".corrupt";
-        if (std::rename(path.c_str(), aside.c_str()) == 0)
-            cocos2d::log("native settings: %s is damaged; kept as %s, starting empty", path.c_str(),
-                         aside.c_str());
-        else
-            cocos2d::log("native settings: %s is damaged and could not be set aside (%s); starting empty",
-                         path.c_str(), std::strerror(errno));
+    if (skipped == 0) return;
+    const std::string copy = keepDamagedCopy(path, text);
+    if (copy.empty()) {
+        // Without a copy, a save would erase the entries left out.
+        m_unreadable = true;
+        cocos2d::log("native settings: no copy of %s could be kept; it will not be written over", path.c_str());
+        return;
     }
+    cocos2d::log("native settings: %s as it was is kept as %s", path.c_str(), copy.c_str());
+    save();  // the readable entries, so the next start finds no damage again
 }
 
 bool PlatformDefaults::save()
 {
+    if (m_unreadable) return false;
     rapidjson::StringBuffer buf;
     rapidjson::Writer<rapidjson::StringBuffer> w(buf);
     w.StartObject();
@@ -136,7 +276,7 @@ bool PlatformDefaults::save()
         switch (kv.second.type) {
         case Value::INT:
             w.Key("int");
-            w.Int(static_cast<int>(kv.second.number));
+            w.Int(clampedInt(kv.second.number));
             break;
         case Value::BOOL:
             w.Key("bool");
@@ -150,30 +290,7 @@ bool PlatformDefaults::save()
         w.EndObject();
     }
     w.EndObject();
-
-    std::string path = filePath();
-    std::string dir = directoryOf(path);
-    cocos2d::FileUtils::createDirectory(dir);
-    std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        cocos2d::log("native settings: cannot write %s (%s)", tmp.c_str(), std::strerror(errno));
-        return false;
-    }
-    bool ok = writeAll(fd, std::string(buf.GetString(), buf.GetSize())) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        cocos2d::log("native settings: cannot save %s (%s)", path.c_str(), std::strerror(errno));
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    // The rename itself must survive a power cut.
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return true;
+    return writeDurably(filePath(), std::string(buf.GetString(), buf.GetSize()));
 }
 
 bool PlatformDefaults::hasKey(const std::string& key)
@@ -189,9 +306,7 @@ int PlatformDefaults::getInteger(const std::string& key, int fallback)
     if (it == m_values.end()) return fallback;
     double n = it->second.number;
     if (!std::isfinite(n)) return fallback;
-    if (n >= static_cast<double>(INT_MAX)) return INT_MAX;
-    if (n <= static_cast<double>(INT_MIN)) return INT_MIN;
-    return static_cast<int>(n);
+    return clampedInt(n);
 }
 
 bool PlatformDefaults::getBool(const std::string& key, bool fallback)
@@ -208,29 +323,29 @@ double PlatformDefaults::getDate(const std::string& key, double fallback)
     return it == m_values.end() ? fallback : it->second.number;
 }
 
-void PlatformDefaults::setInteger(const std::string& key, int value)
+bool PlatformDefaults::setInteger(const std::string& key, int value)
 {
     load();
     m_values[key] = Value{Value::INT, static_cast<double>(value)};
-    save();
+    return save();
 }
 
-void PlatformDefaults::setBool(const std::string& key, bool value)
+bool PlatformDefaults::setBool(const std::string& key, bool value)
 {
     load();
     m_values[key] = Value{Value::BOOL, value ? 1.0 : 0.0};
-    save();
+    return save();
 }
 
-void PlatformDefaults::setDate(const std::string& key, double secondsSince1970)
+bool PlatformDefaults::setDate(const std::string& key, double secondsSince1970)
 {
     load();
     m_values[key] = Value{Value::DATE, secondsSince1970};
-    save();
+    return save();
 }
 
-void PlatformDefaults::removeKey(const std::string& key)
+bool PlatformDefaults::removeKey(const std::string& key)
 {
     load();
-    if (m_values.erase(key)) save();
+    return m_values.erase(key) == 0 || save();
 }

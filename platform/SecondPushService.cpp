@@ -14,6 +14,7 @@ struct State {
     std::vector<std::pair<std::string, std::function<void(const PushNotification&)>>> observers;
     std::vector<std::string> tokens;
     bool setUp = false;
+    int handled = 0;
 };
 
 State& state()
@@ -41,7 +42,12 @@ void SecondPushService::setupWithOption(const LaunchOptions* /*launchOptions*/)
 
 void SecondPushService::registerDeviceToken(const std::string& token) { state().tokens.push_back(token); }
 
-void SecondPushService::handleRemoteNotification(const std::map<std::string, std::string>& /*userInfo*/) {}
+void SecondPushService::handleRemoteNotification(const std::map<std::string, std::string>& /*userInfo*/)
+{
+    ++state().handled;
+}
+
+int SecondPushService::handledNotifications() { return state().handled; }
 
 int SecondPushService::post(const PushNotification& notification)
 {

@@ -35,6 +35,8 @@ public:
     // Stand-in controls: post a notification ("native push-message ...").
     static int post(const PushNotification& notification);
     static std::vector<std::string> registeredTokens();
+    // How many remote notifications were handed to the service.
+    static int handledNotifications();
     static bool isSetUp();
     static void reset();
 };

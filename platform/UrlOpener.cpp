@@ -1,6 +1,5 @@
 #include "UrlOpener.h"
 
-#include <cctype>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -8,6 +7,7 @@
 
 #include "StandInControl.h"
 #include "base/ccLog.h"
+#include "network/WebAddress.h"
 
 namespace {
 
@@ -21,16 +21,6 @@ State& state()
 {
     static State s;
     return s;
-}
-
-bool startsWithNoCase(const std::string& s, const char* prefix)
-{
-    size_t i = 0;
-    for (; prefix[i]; ++i) {
-        if (i >= s.size()) return false;
-        if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-    }
-    return true;
 }
 
 // Double fork so the browser launcher is never left as a zombie of ours.
@@ -65,27 +55,10 @@ void launchBrowser(const std::string& url)
 
 const char* UrlOpener::captureScheme() { return "BrackenfoldCapture://"; }
 
-bool UrlOpener::isWebAddress(const std::string& url)
-{
-    if (url.size() > 2048) return false;
-    size_t hostStart;
-    if (startsWithNoCase(url, "http://"))
-        hostStart = 7;
-    else if (startsWithNoCase(url, "https://"))
-        hostStart = 8;
-    else
-        return false;
-    for (unsigned char c : url)
-        if (c <= 0x20 || c == 0x7f) return false;
-    // There has to be a host before any path, query or fragment.
-    return hostStart < url.size() && url[hostStart] != '/' && url[hostStart] != '?' &&
-           url[hostStart] != '#';
-}
-
 bool UrlOpener::canOpen(const std::string& url)
 {
     if (url == captureScheme()) return state().captureInstalled;
-    return isWebAddress(url);
+    return cocos2d::network::isWebAddress(url);
 }
 
 bool UrlOpener::open(const std::string& url)
@@ -97,7 +70,7 @@ bool UrlOpener::open(const std::string& url)
     state().opened.push_back(url);
     cocos2d::log("url: open %s", url.c_str());
     bool launch = state().launch == -1 ? standin::isWindowed() : state().launch == 1;
-    if (launch && isWebAddress(url)) launchBrowser(url);
+    if (launch && cocos2d::network::isWebAddress(url)) launchBrowser(url);
     return true;
 }
 

@@ -11,10 +11,6 @@ public:
     static bool canOpen(const std::string& url);
     static bool open(const std::string& url);
 
-    // A well-formed http or https address: no spaces or control characters,
-    // a host, at most 2048 bytes.
-    static bool isWebAddress(const std::string& url);
-
     // Whether the companion capture app is "installed" (its scheme opens).
     static void setCaptureAppInstalled(bool installed);
     static bool captureAppInstalled();

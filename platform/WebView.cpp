@@ -7,6 +7,7 @@
 #include "OverlayHost.h"
 #include "UrlOpener.h"
 #include "base/ccLog.h"
+#include "network/WebAddress.h"
 
 namespace {
 std::weak_ptr<WebView>& shown()
@@ -35,7 +36,7 @@ void WebView::loadRequest(const std::string& url)
 {
     m_url = url;
     refresh();
-    if (!UrlOpener::isWebAddress(url)) {
+    if (!cocos2d::network::isWebAddress(url)) {
         cocos2d::log("webview: cannot load '%s'", url.c_str());
         return;
     }

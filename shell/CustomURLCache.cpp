@@ -15,6 +15,7 @@
 #include "SocialUtils.h"
 #include "Util.h"
 #include "base/ccLog.h"
+#include "network/WebAddress.h"
 #include "rapidjson/document.h"
 #include "rapidjson/stringbuffer.h"
 #include "rapidjson/writer.h"
@@ -228,7 +229,7 @@ std::shared_ptr<CachedURLResponse> CustomURLCache::dataFromRequest(const URLRequ
         }
     }
     if (!networkAvailable()) return nullptr;
-    if (url.compare(0, 7, "http://") != 0 && url.compare(0, 8, "https://") != 0) return nullptr;
+    if (!cocos2d::network::isWebAddress(url)) return nullptr;
     std::lock_guard<std::mutex> lock(m_mutex);
     if (responseDictionary.count(url)) return nullptr;  // a download is under way
     responseDictionary[url] = true;

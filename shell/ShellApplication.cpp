@@ -1,8 +1,5 @@
 #include "ShellApplication.h"
 
-#include <chrono>
-#include <thread>
-
 #include "AppController.h"
 
 namespace {
@@ -30,18 +27,7 @@ int ShellApplication::main(const LaunchOptions* launchOptions)
         return 2;
     }
     view->retain();
-    using Clock = std::chrono::steady_clock;
-    auto next = Clock::now();
-    while (!view->windowShouldClose() && !director->isEnding()) {
-        director->mainLoop();
-        next += std::chrono::duration_cast<Clock::duration>(
-            std::chrono::duration<double>(director->getAnimationInterval()));
-        auto now = Clock::now();
-        if (next > now)
-            std::this_thread::sleep_until(next);
-        else
-            next = now;  // running late: pace afresh instead of racing to catch up
-    }
+    cocos2d::Application::runFrames(view);
     AppController::shareInstance()->applicationWillResignActive();
     AppController::shareInstance()->applicationWillTerminate();
     director->purgeDirector();

@@ -28,6 +28,7 @@
 #include "ToastPackage.h"
 #include "UrlOpener.h"
 #include "base/ccLog.h"
+#include "network/WebAddress.h"
 #include "offerwall/HelloWorldManage.h"
 #include "platform/UserDefault.h"
 
@@ -115,7 +116,7 @@ void zuzided::openUrl(const std::string& url)
 {
     if (!networkTest()) return;
     // Addresses come from online parameters and pushes: only web pages leave.
-    if (!UrlOpener::isWebAddress(url)) {
+    if (!cocos2d::network::isWebAddress(url)) {
         cocos2d::log("openUrl: not a web address, not opened: '%s'", url.c_str());
         return;
     }
@@ -125,7 +126,7 @@ void zuzided::openUrl(const std::string& url)
 void zuzided::openWebUrl(const std::string& url)
 {
     if (!networkTest()) return;
-    if (!UrlOpener::isWebAddress(url)) {
+    if (!cocos2d::network::isWebAddress(url)) {
         cocos2d::log("openWebUrl: not a web address, not shown: '%s'", url.c_str());
         return;
     }
@@ -242,8 +243,16 @@ int zuzided::synAlPs()
     if (points < 1) return points;
     // Coins first, on disk, and only then the points out of the wall's store:
     // a crash in between can credit twice but never lose what was earned.
+    GameConfig* config = GameConfig::getInstance();
+    const int before = config->getLeftCoins();
     PlatformUtil::getInstance()->addCoins(points);
-    cocos2d::UserDefault::getInstance()->flush();
+    if (!cocos2d::UserDefault::getInstance()->flush()) {
+        // Not on disk: the points stay stored for a later check, and the
+        // credit is taken back so that check does not count them twice.
+        config->setLeftCoins(before);
+        cocos2d::log("offer wall: the coins could not be saved; %d points kept for the next check", points);
+        return points;
+    }
     hwManager->expenseScore(points);
     return 0;
 }
@@ -505,7 +514,7 @@ void zuzided::receiveMessageNotification(const PushNotification& notification)
     if (tag->second != "PUSHAD") return;
     auto url = notification.extras.find("URL");
     std::string address = url == notification.extras.end() ? std::string() : url->second;
-    if (!UrlOpener::isWebAddress(address)) {
+    if (!cocos2d::network::isWebAddress(address)) {
         cocos2d::log("push message: '%s' is not a web address, not opened", address.c_str());
         return;
     }

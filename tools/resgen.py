@@ -1,17 +1,24 @@
 #!/usr/bin/env python3
 """Makes every picture (PNG) and sound (MP3) the game loads, from tools/resources.manifest.
 
-There is no original artwork: each picture is a clean placeholder (a shape in its colour with a
-darker outline and a short caption), each sound a few synthesized tones or a noise burst.
+There is no original artwork: each picture is a clean drawing (a shape in its colour with a
+darker outline, a colour emoji, or both) with at most a short caption, each sound a few
+synthesized tones or a noise burst.
 
 Manifest lines (fields separated by "|", "#" starts a comment line):
 
-    NAME.png | WIDTHxHEIGHT | #RRGGBB[AA] | SHAPE | CAPTION [| center|corner|none]
+    NAME.png | WIDTHxHEIGHT | #RRGGBB[AA] | SHAPE | CAPTION [| center|none|ui]
     NAME.mp3 | effect|loop  | SECONDS     | RECIPE
 
-The last picture field says where the caption goes: centred (the default), small in the lower
-right corner (pictures on which the game draws its own text), or nowhere (the caption then only
-documents the picture). "\\n" in a caption breaks the line.
+The last picture field says what becomes of the caption: written in the middle (the default: a
+button's own label, or the name of a thing in a question), not written (a drawing that speaks
+for itself; the caption then only documents it), or "ui": an interface picture (a background,
+frame, sheet, dialog box, or a button the game writes its own label on), which never carries a
+caption. "\\n" in a caption breaks the line.
+
+Emoji shapes draw the caption's emoji from the colour emoji font: "emoji" alone on a clear
+ground, "SHAPE+emoji" over one of the plain shapes. A caption "60% 🦶" draws it at 60% of the
+room it has, "left 🪙" at the left end of its room.
 
 A sound recipe is a list of steps separated by ";", played one after the other:
 
@@ -40,10 +47,16 @@ from dataclasses import dataclass, field
 
 CONVERT = "/usr/bin/convert"
 FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
+EMOJI_FONT = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"
 
 SHAPES = ("rect", "rounded", "circle", "ellipse", "figure", "arrow", "arrow-left", "arrow-up",
-          "arrow-down", "bubble", "star", "grid", "board", "face", "bomb", "cup", "text")
-PLACES = ("center", "corner", "none")
+          "arrow-down", "bubble", "star", "grid", "board", "face", "bomb", "cup", "text", "die",
+          "window", "water", "tape", "plug", "cloud", "beach", "birdfoot", "parking", "emoji")
+# Shapes an emoji can stand on ("circle+emoji").
+EMOJI_GROUNDS = ("rect", "rounded", "circle", "ellipse")
+# Shapes whose caption is data for the drawing, never written.
+DATA_CAPTIONS = ("board", "die", "parking")
+PLACES = ("center", "none", "ui")
 WAVES = ("sine", "square", "triangle", "sawtooth", "pluck")
 NOISES = ("whitenoise", "pinknoise", "brownnoise")
 # Effects must stay short enough to fire several times a second; music loops long enough not to
@@ -202,15 +215,23 @@ def parse_picture(fields):
     width, height = int(m.group(1)), int(m.group(2))
     if not (1 <= width <= MAX_SIDE and 1 <= height <= MAX_SIDE):
         raise ManifestError(f"size '{size}' is out of range")
-    if shape not in SHAPES:
+    if shape not in SHAPES and not (shape.endswith("+emoji") and shape[:-6] in EMOJI_GROUNDS):
         raise ManifestError(f"unknown shape '{shape}' (one of {', '.join(SHAPES)})")
     if place not in PLACES:
         raise ManifestError(f"unknown caption place '{place}' (one of {', '.join(PLACES)})")
+    if place == "ui" and (shape == "text" or is_emoji(shape)):
+        raise ManifestError("an interface picture carries no caption, so it cannot be made of one")
     caption = caption.replace("\\n", "\n")
     if not caption.strip():
         raise ManifestError("the caption is empty")
     if shape == "board":
         board_rows(caption)
+    if shape == "die":
+        die_pips(caption)
+    if shape == "parking":
+        parking_slots(caption)
+    if is_emoji(shape):
+        emoji_scale(caption)
     if caption.startswith("@") or "\\" in caption:
         raise ManifestError("a caption may not start with '@' nor hold a backslash")
     return Picture(name, width, height, parse_colour(colour), shape, caption, place, 0)
@@ -381,6 +402,43 @@ def board_rows(caption):
     return rows
 
 
+def die_pips(caption):
+    """The pips of a "die" picture, whose caption is the number it shows."""
+    if caption not in ("1", "2", "3", "4", "5", "6"):
+        raise ManifestError(f"a die's caption is the number it shows, 1 to 6, not '{caption}'")
+    return int(caption)
+
+
+def parking_slots(caption):
+    """The numbers painted on the slots of a "parking" picture, left to right; "?" is the slot
+    the car stands on."""
+    slots = caption.split()
+    if len(slots) < 2 or caption.count("?") != 1 or any(len(t) > 3 for t in slots):
+        raise ManifestError(f"a parking's caption is its slots' numbers split by blanks, one of them '?', not '{caption}'")
+    return slots
+
+
+def is_emoji(shape):
+    return shape == "emoji" or shape.endswith("+emoji")
+
+
+def emoji_scale(caption):
+    """(part of the room, to the left?, emoji text) of an emoji caption: "🐢", "60% 🦶" or
+    "left 🪙" (at the left end of its room, leaving the rest free for text the game puts there)."""
+    m = re.fullmatch(r"(?:(\d{1,3})% +)?(left +)?(\S.*)", caption)
+    if m.group(1) and not 10 <= int(m.group(1)) <= 100:
+        raise ManifestError(f"an emoji is drawn at 10% to 100% of its room, not {m.group(1)}%")
+    return (int(m.group(1)) / 100.0 if m.group(1) else 1.0), bool(m.group(2)), m.group(3)
+
+
+def wave_points(x0, x1, y, amplitude, period):
+    """A polyline along a wave from x0 to x1 around height y."""
+    steps = max(2, int((x1 - x0) / 4))
+    return " ".join(f"{x0 + (x1 - x0) * k / steps:.1f},"
+                    f"{y + amplitude * math.sin(2 * math.pi * (x1 - x0) * k / steps / period):.1f}"
+                    for k in range(steps + 1))
+
+
 # Where the one-eyed face has its eyes, from the picture's centre in parts of its size: high and
 # wide, so that the empty socket lies where the game expects the missing eye.
 FACE_EYE_DX, FACE_EYE_DY = 0.375, 0.393
@@ -396,7 +454,7 @@ def shape_drawing(pic, stroke):
     pen = ["-fill", fill, "-stroke", dark, "-strokewidth", str(stroke)]
     margin = stroke + max(2, min(W, H) // 20)
     full_box = (cx, cy, W - 2 * margin, H - 2 * margin)
-    shape = pic.shape
+    shape = pic.shape[:-len("+emoji")] if pic.shape.endswith("+emoji") else pic.shape
 
     if shape == "rect":
         return pen + ["-draw", f"rectangle {x0},{y0} {x1},{y1}"], full_box
@@ -525,6 +583,116 @@ def shape_drawing(pic, stroke):
                       "-fill", hex_colour(shade(pic.colour, 0.8)), "-stroke", "none",
                       "-draw", f"rectangle {W * 0.16:.1f},{H * 0.28:.1f} {W * 0.84:.1f},{H * 0.36:.1f}"]
         return args, (cx, H * 0.6, W * 0.62, H * 0.3)
+    if shape == "die":
+        # A white die with its pips; the caption is the number it shows.
+        r = max(3, min(W, H) * 0.16)
+        pip = max(2.0, min(W, H) * 0.085)
+        spots = {1: [(0, 0)], 2: [(-1, -1), (1, 1)], 3: [(-1, -1), (0, 0), (1, 1)],
+                 4: [(-1, -1), (1, -1), (-1, 1), (1, 1)], 5: [(-1, -1), (1, -1), (0, 0), (-1, 1), (1, 1)],
+                 6: [(-1, -1), (1, -1), (-1, 0), (1, 0), (-1, 1), (1, 1)]}[die_pips(pic.caption)]
+        args = pen + ["-draw", f"roundrectangle {x0},{y0} {x1},{y1} {r:.1f},{r:.1f}",
+                      "-fill", "#C62828" if len(spots) == 1 else "#222222", "-stroke", "none"]
+        for u, v in spots:
+            px, py = cx + u * W * 0.26, cy + v * H * 0.26
+            args += ["-draw", f"circle {px:.1f},{py:.1f} {px + pip:.1f},{py:.1f}"]
+        return args, full_box
+    if shape == "window":
+        # A window of two parts: the colour above, a light panel below (under 58% of the height)
+        # for what is written in black there.
+        r = max(3, min(28, min(W, H) * 0.18))
+        split = H * 0.58
+        light = "#FFF8E1"
+        args = pen + ["-draw", f"roundrectangle {x0},{y0} {x1},{y1} {r:.1f},{r:.1f}",
+                      "-fill", light, "-stroke", "none",
+                      "-draw", f"roundrectangle {x0 + i},{split:.1f} {x1 - i},{y1 - i} {r:.1f},{r:.1f}",
+                      "-draw", f"rectangle {x0 + i},{split:.1f} {x1 - i},{split + r:.1f}",
+                      "-fill", "none", "-stroke", dark,
+                      "-draw", f"roundrectangle {x0},{y0} {x1},{y1} {r:.1f},{r:.1f}",
+                      "-draw", f"line {x0},{split:.1f} {x1},{split:.1f}"]
+        return args, (cx, split / 2, W - 2 * margin, split - 2 * margin)
+    if shape == "water":
+        # Water with lighter ripples across it.
+        args = pen + ["-draw", f"rectangle {x0},{y0} {x1},{y1}",
+                      "-fill", "none", "-stroke", "#ffffffa0", "-strokewidth", str(max(2, stroke))]
+        rows = max(2, int(H / 45))
+        for k in range(rows):
+            y = y0 + (y1 - y0) * (k + 0.5) / rows
+            shift = (k % 2) * W * 0.08
+            args += ["-draw", f"polyline {wave_points(x0 + W * 0.08 + shift, x1 - W * 0.08 + shift * 0.5, y, H / rows * 0.12, W / 6)}"]
+        return args, full_box
+    if shape == "tape":
+        # A strip of paper tape with torn ends.
+        teeth = max(3, int(H / 8))
+        tooth = min(W * 0.04, 8.0)
+        left = [(x0 + (tooth if k % 2 else 0), y0 + (y1 - y0) * k / teeth) for k in range(teeth + 1)]
+        right = [(x1 - (tooth if k % 2 else 0), y0 + (y1 - y0) * k / teeth) for k in range(teeth + 1)]
+        args = pen + ["-draw", polygon(right + list(reversed(left)))]
+        args += ["-stroke", "#ffffff60", "-strokewidth", "2",
+                 "-draw", f"line {x0 + tooth * 2:.1f},{y0 + H * 0.3:.1f} {x1 - tooth * 2:.1f},{y0 + H * 0.3:.1f}"]
+        return args, full_box
+    if shape == "plug":
+        # A rubber bath plug: a tapered body with a ring on top.
+        ring = max(3.0, min(W, H) * 0.16)
+        top = y0 + ring * 2.2
+        body = [(x0, top), (x1, top), (x1 - W * 0.18, y1), (x0 + W * 0.18, y1)]
+        args = ["-fill", "none", "-stroke", "#9E9E9E", "-strokewidth", str(max(2, stroke + 1)),
+                "-draw", f"circle {cx:.1f},{y0 + ring + 1:.1f} {cx + ring:.1f},{y0 + ring + 1:.1f}"]
+        args += pen + ["-draw", polygon(body)]
+        return args, (cx, (top + y1) / 2, W * 0.6, y1 - top)
+    if shape == "cloud":
+        # Three puffs on a flat base; the puffs are filled again without their rims so that only
+        # the outer edge shows.
+        puffs = [(W * 0.30, H * 0.58, H * 0.30), (W * 0.52, H * 0.42, H * 0.38), (W * 0.73, H * 0.60, H * 0.28)]
+        base = f"roundrectangle {W * 0.14:.1f},{H * 0.55:.1f} {W * 0.88:.1f},{y1:.1f} {H * 0.2:.1f},{H * 0.2:.1f}"
+        draws = [f"circle {px:.1f},{py:.1f} {px + pr:.1f},{py:.1f}" for px, py, pr in puffs] + [base]
+        args = list(pen)
+        for d in draws:
+            args += ["-draw", d]
+        args += ["-stroke", "none"]
+        for d in draws:
+            args += ["-draw", d]
+        return args, (cx, H * 0.62, W * 0.6, H * 0.5)
+    if shape == "beach":
+        # Sea along the top, sand below; the colour is the sand's.
+        sea = H * 0.4
+        args = pen + ["-draw", f"rectangle {x0},{y0} {x1},{y1}",
+                      "-fill", "#4FC3F7", "-stroke", "none", "-draw", f"rectangle {x0 + i},{y0 + i} {x1 - i},{sea:.1f}",
+                      "-fill", "none", "-stroke", "#ffffffc0", "-strokewidth", str(max(2, stroke)),
+                      "-draw", f"polyline {wave_points(x0, x1, sea, H * 0.025, W / 8)}"]
+        return args, (cx, (sea + y1) / 2, W - 2 * margin, y1 - sea - 2 * margin)
+    if shape == "birdfoot":
+        # A bird's leg and foot: three toes forward, one back.
+        t = max(3.0, min(W, H) * 0.1)
+        knee, ankle = (cx + W * 0.02, y0 + H * 0.05), (cx, y1 - H * 0.28)
+        toes = [(x0 + W * 0.1, y1 - H * 0.02), (cx, y1), (x1 - W * 0.1, y1 - H * 0.02), (cx + W * 0.05, ankle[1] - H * 0.12)]
+        args = ["-fill", "none"]
+        lines = [f"line {knee[0]:.1f},{knee[1]:.1f} {ankle[0]:.1f},{ankle[1]:.1f}"]
+        lines += [f"line {ankle[0]:.1f},{ankle[1]:.1f} {x:.1f},{y:.1f}" for x, y in toes]
+        for colour, width in ((dark, t + 2), (fill, t)):
+            args += ["-stroke", colour, "-strokewidth", f"{width:.1f}"]
+            args += [a for line in lines for a in ("-draw", f"stroke-linecap round {line}")]
+        return args, full_box
+    if shape == "parking":
+        # A row of slots seen from above, each with its number painted at its foot; the car
+        # stands on the slot marked "?".
+        slots = parking_slots(pic.caption)
+        n = len(slots)
+        line = max(2, stroke)
+        size = int(min(W / n * 0.5, H * 0.16))
+        args = pen + ["-draw", f"rectangle {x0},{y0} {x1},{y1}",
+                      "-fill", "#ffffff", "-stroke", "none"]
+        for k in range(n + 1):
+            x = x0 + (x1 - x0) * k / n
+            args += ["-draw", f"rectangle {x - line / 2:.1f},{y0 + H * 0.08:.1f} {x + line / 2:.1f},{y1 - H * 0.05:.1f}"]
+        args += ["-font", FONT, "-pointsize", str(size), "-gravity", "NorthWest"]
+        for k, number in enumerate(slots):
+            if number == "?":
+                continue
+            tx = x0 + (x1 - x0) * (k + 0.5) / n - text_width(number) * size / 2
+            args += ["-annotate", f"+{tx:.0f}+{y1 - H * 0.12 - size:.0f}", number]
+        return args, full_box
+    if shape == "emoji":
+        return [], (cx, cy, W - 2 * i, H - 2 * i)
     if shape == "text":
         return [], (cx, cy, W - 2, H - 2)
     raise ManifestError(f"unknown shape '{shape}'")
@@ -542,7 +710,31 @@ def picture_command(pic, out_path):
     args += drawing
 
     caption_args = []
-    if pic.shape == "text":
+    if pic.place == "ui":
+        pass  # an interface picture: the game writes on it, or it stands behind what it shows
+    elif is_emoji(pic.shape):
+        scale, left, emoji = emoji_scale(pic.caption)
+        room_w, room_h = max(1, int(bw * scale)), max(1, int(bh * scale))
+        markup = emoji.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+        geometry = "%+d%+d" % (round(bcx - (W - 1) / 2.0), round(bcy - (H - 1) / 2.0))
+        if left:
+            room_w = min(room_w, room_h)
+            geometry = "%+d%+d" % (round(bcx - bw / 2.0 + room_w / 2.0 - (W - 1) / 2.0),
+                                   round(bcy - (H - 1) / 2.0))
+        caption_args = ["(", "+size", "+gravity", "-background", "none", "-density", "72",
+                        "pango:" + escape_label(f'<span font="Noto Color Emoji 160">{markup}</span>'),
+                        "-trim", "+repage", "-resize", f"{room_w}x{room_h}", ")",
+                        "-gravity", "center", "-geometry", geometry, "-composite"]
+    elif pic.shape == "parking":
+        slots = parking_slots(pic.caption)
+        n, k = len(slots), slots.index("?")
+        room = int(W / n * 0.9)
+        geometry = "%+d%+d" % (round(W * (k + 0.5) / n - (W - 1) / 2.0), round(-H * 0.08))
+        caption_args = ["(", "+size", "+gravity", "-background", "none", "-density", "72",
+                        "pango:" + '<span font="Noto Color Emoji 160">🚙</span>',
+                        "-trim", "+repage", "-resize", f"{room}x{room}", ")",
+                        "-gravity", "center", "-geometry", geometry, "-composite"]
+    elif pic.shape == "text":
         fitted = fit_caption(pic.caption, bw, bh, largest=min(200, int(bh)))
         if fitted:
             size, lines = fitted
@@ -552,17 +744,11 @@ def picture_command(pic, out_path):
                             "-pointsize", str(size), "-gravity", "center",
                             "label:" + escape_label("\n".join(lines)), ")",
                             "-gravity", "center", "-geometry", "+0+0", "-composite"]
-    elif pic.place != "none" and pic.shape != "board":
+    elif pic.place == "center" and pic.shape not in DATA_CAPTIONS:
         colour = text_colour(pic.colour)
-        if pic.place == "center":
-            fitted = fit_caption(pic.caption, bw, bh, largest=44)
-            gravity = "center"
-            geometry = "%+d%+d" % (round(bcx - (W - 1) / 2.0), round(bcy - (H - 1) / 2.0))
-        else:
-            # Lower right corner of the shape's own body (a bubble's tail is not body).
-            fitted = fit_caption(pic.caption, bw * 0.6, min(bh * 0.3, 44), largest=16)
-            gravity = "SouthEast"
-            geometry = "+%d+%d" % (max(0, round(W - (bcx + bw / 2))), max(0, round(H - (bcy + bh / 2))))
+        fitted = fit_caption(pic.caption, bw, bh, largest=44)
+        gravity = "center"
+        geometry = "%+d%+d" % (round(bcx - (W - 1) / 2.0), round(bcy - (H - 1) / 2.0))
         if fitted:
             size, lines = fitted
             caption_args = ["(", "+size", "-background", "none", "-fill", colour, "-stroke", "none",
@@ -622,6 +808,12 @@ def run_command(args, tmp_path, final_path, env):
     return None
 
 
+def has_pango(convert):
+    """Whether ImageMagick can lay out text with Pango, which draws colour emoji."""
+    proc = subprocess.run([convert, "-list", "format"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    return re.search(rb"^\s*PANGO\*?\s", proc.stdout, re.M) is not None
+
+
 def generate(manifest, out_dir, state_path, jobs, verbose=False):
     entries, errors = read_manifest(manifest)
     if errors:
@@ -631,6 +823,11 @@ def generate(manifest, out_dir, state_path, jobs, verbose=False):
     sox = shutil.which("sox")
     missing = [tool for tool, path in (("ImageMagick convert", CONVERT), ("sox", sox), ("font", FONT))
                if not path or not os.path.exists(path)]
+    if any(isinstance(e, Picture) and is_emoji(e.shape) for e in entries):
+        if not os.path.exists(EMOJI_FONT):
+            missing.append("the colour emoji font")
+        elif not missing and not has_pango(CONVERT):
+            missing.append("ImageMagick's text layout (its extra coders)")
     if missing:
         print("resgen: missing " + ", ".join(missing) + " (see deps/apt-packages.txt)", file=sys.stderr)
         return 1

@@ -198,6 +198,12 @@ bool ActionManager::isTargetPaused(const Node* target) const
     return element && element->live > 0 && element->paused;
 }
 
+bool ActionManager::hasRunningActions() const
+{
+    return std::any_of(_elements.begin(), _elements.end(),
+                       [](const std::unique_ptr<Element>& e) { return e->live > 0 && !e->paused; });
+}
+
 void ActionManager::update(float dt)
 {
     if (_updating) {

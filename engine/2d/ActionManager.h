@@ -42,6 +42,9 @@ public:
     void resumeTarget(Node* target);
     bool isTargetPaused(const Node* target) const;
 
+    // True while an unpaused target has an action (the next frame steps it).
+    bool hasRunningActions() const;
+
     // Steps every action of every unpaused target, targets in the order they
     // got their first action, a target's actions in the order they started.
     void update(float dt);

@@ -124,6 +124,7 @@ void Label::updateContent()
     style.hAlignment = _hAlignment;
     style.vAlignment = _vAlignment;
     _layout = TextCache::getInstance()->layout(_text, style);
+    drawnChanged();
     setContentSize(_layout->getContentSize());
 }
 
@@ -203,7 +204,7 @@ void Label::changeFont(const std::string& font, bool isTTF)
 
 void Label::setTextColor(const Color4B& color)
 {
-    _textColor = color;
+    assignDrawn(_textColor, color);
 }
 
 float Label::getLineHeight() const

@@ -99,60 +99,87 @@ std::string Node::getDescription() const
 
 void Node::setPosition(const Vec2& position)
 {
-    _position = position;
+    assignDrawn(_position, position);
 }
 
 void Node::setAnchorPoint(const Vec2& anchor)
 {
-    _anchorPoint = anchor;
+    assignDrawn(_anchorPoint, anchor);
 }
 
 void Node::ignoreAnchorPointForPosition(bool ignore)
 {
-    _ignoreAnchorPointForPosition = ignore;
+    assignDrawn(_ignoreAnchorPointForPosition, ignore);
 }
 
 void Node::setContentSize(const Size& size)
 {
-    _contentSize = size;
+    assignDrawn(_contentSize, size);
 }
 
 void Node::setScale(float scale)
 {
-    _scaleX = scale;
-    _scaleY = scale;
+    assignDrawn(_scaleX, scale);
+    assignDrawn(_scaleY, scale);
 }
 
 void Node::setScale(float sx, float sy)
 {
-    _scaleX = sx;
-    _scaleY = sy;
+    assignDrawn(_scaleX, sx);
+    assignDrawn(_scaleY, sy);
 }
 
 void Node::setScaleX(float sx)
 {
-    _scaleX = sx;
+    assignDrawn(_scaleX, sx);
 }
 
 void Node::setScaleY(float sy)
 {
-    _scaleY = sy;
+    assignDrawn(_scaleY, sy);
 }
 
 void Node::setRotation(float degrees)
 {
-    _rotation = degrees;
+    assignDrawn(_rotation, degrees);
 }
 
 void Node::setVisible(bool visible)
 {
-    _visible = visible;
+    assignDrawn(_visible, visible);
+}
+
+void Node::setColor(const Color3B& color)
+{
+    assignDrawn(_realColor, color);
+}
+
+void Node::setOpacity(uint8_t opacity)
+{
+    assignDrawn(_realOpacity, opacity);
+}
+
+void Node::setCascadeColorEnabled(bool on)
+{
+    assignDrawn(_cascadeColorEnabled, on);
+}
+
+void Node::setCascadeOpacityEnabled(bool on)
+{
+    assignDrawn(_cascadeOpacityEnabled, on);
+}
+
+void Node::drawnChanged()
+{
+    Director::setNeedsRedraw();
 }
 
 void Node::setLocalZOrder(int z)
 {
-    _localZOrder = z;
+    assignDrawn(_localZOrder, z);
     if (_parent) {
+        // Even the same z moves the node after its equals in drawing order.
+        drawnChanged();
         // A node given a new z goes after its equals, as if added again.
         _orderOfArrival = ++s_globalOrderOfArrival;
         _parent->_reorderChildDirty = true;
@@ -214,6 +241,7 @@ void Node::addChild(Node* child, int localZOrder, int tag)
 
 void Node::insertChild(Node* child, int z)
 {
+    drawnChanged();
     _reorderChildDirty = true;
     _children.pushBack(child);
     child->_localZOrder = z;
@@ -245,6 +273,7 @@ void Node::detachChild(Node* child, ssize_t /*index*/, bool cleanup)
         child->cleanup();
     }
     if (child->_parent == this) {
+        drawnChanged();
         child->_parent = nullptr;
         ssize_t now = _children.getIndex(child);
         if (now >= 0) {
@@ -264,6 +293,9 @@ void Node::removeChildByTag(int tag, bool cleanup)
 
 void Node::removeAllChildrenWithCleanup(bool cleanup)
 {
+    if (!_children.empty()) {
+        drawnChanged();
+    }
     Vector<Node*> old;
     old.swap(_children);
     _reorderChildDirty = false;

@@ -94,13 +94,13 @@ public:
 
     // Colour and opacity; the displayed values are multiplied by the parent's
     // displayed values when the parent cascades.
-    virtual void setColor(const Color3B& color) { _realColor = color; }
+    virtual void setColor(const Color3B& color);
     const Color3B& getColor() const { return _realColor; }
-    virtual void setOpacity(uint8_t opacity) { _realOpacity = opacity; }
+    virtual void setOpacity(uint8_t opacity);
     uint8_t getOpacity() const { return _realOpacity; }
-    void setCascadeColorEnabled(bool on) { _cascadeColorEnabled = on; }
+    void setCascadeColorEnabled(bool on);
     bool isCascadeColorEnabled() const { return _cascadeColorEnabled; }
-    void setCascadeOpacityEnabled(bool on) { _cascadeOpacityEnabled = on; }
+    void setCascadeOpacityEnabled(bool on);
     bool isCascadeOpacityEnabled() const { return _cascadeOpacityEnabled; }
     // The colour and opacity this node is drawn with (walks up the cascade).
     Color3B getDisplayedColor() const;
@@ -218,6 +218,17 @@ public:
     ~Node() override;
 
 protected:
+    // Something this node draws changed: the next frame is drawn (see
+    // Director::setNeedsRedraw). Setters of drawn state go through these.
+    static void drawnChanged();
+    template <class T>
+    static void assignDrawn(T& field, const T& value)
+    {
+        if (!(field == value)) {
+            field = value;
+            drawnChanged();
+        }
+    }
 
     void insertChild(Node* child, int z);
     void detachChild(Node* child, ssize_t index, bool cleanup);

@@ -117,6 +117,7 @@ void Sprite::setTextureInternal(Texture2D* texture)
         CC_SAFE_RETAIN(texture);
         CC_SAFE_RELEASE(_texture);
         _texture = texture;
+        drawnChanged();
     }
 }
 
@@ -136,7 +137,7 @@ void Sprite::setTexture(const std::string& filename)
 
 void Sprite::setTextureRect(const Rect& rect)
 {
-    _rect = rect;
+    assignDrawn(_rect, rect);
     setContentSize(rect.size);
 }
 

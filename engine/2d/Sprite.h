@@ -50,8 +50,8 @@ public:
     bool isFrameDisplayed(SpriteFrame* frame) const;
 
     // Mirrors the picture; the content size does not change.
-    void setFlippedX(bool flipped) { _flippedX = flipped; }
-    void setFlippedY(bool flipped) { _flippedY = flipped; }
+    void setFlippedX(bool flipped) { assignDrawn(_flippedX, flipped); }
+    void setFlippedY(bool flipped) { assignDrawn(_flippedY, flipped); }
     bool isFlippedX() const { return _flippedX; }
     bool isFlippedY() const { return _flippedY; }
 

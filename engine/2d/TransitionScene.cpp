@@ -100,6 +100,8 @@ void TransitionScene::update(float dt)
         return;
     }
     _elapsed += dt;
+    // Both scenes are drawn at the new progress.
+    drawnChanged();
     if (_elapsed >= _duration) {
         finish();
     }

@@ -20,6 +20,8 @@ namespace {
 const Size kDesignSize(640, 1136);
 }
 
+bool Director::s_needsRedraw = true;
+
 Director* Director::getInstance()
 {
     // Built on first use and never destroyed: nodes that outlive main (a
@@ -57,6 +59,11 @@ void Director::resetForTesting()
     d->endRunningScene();
     d->setNotificationNode(nullptr);
     d->_frameCallback = nullptr;
+    d->_frameCallbackTimeout = nullptr;
+    d->_frameDrawnObserver = nullptr;
+    d->_redrawEveryFrame = false;
+    d->_drawnFrames = 0;
+    s_needsRedraw = true;
     d->_scheduler->unscheduleAll();
     d->_scheduler->setTimeScale(1.0f);
     d->_actionManager->removeAllActions();
@@ -135,6 +142,7 @@ bool Director::isInTransition() const
 
 void Director::setNextScene()
 {
+    setNeedsRedraw();
     Scene* next = _nextScene;
     _nextScene = nullptr;
     Scene* old = _runningScene;
@@ -227,6 +235,8 @@ void Director::startAnimation()
     if (_invalid) {
         _invalid = false;
         _nextDeltaTimeZero = true;
+        // Whatever drew over the stopped frame meanwhile is gone now.
+        setNeedsRedraw();
     }
 }
 
@@ -267,14 +277,54 @@ void Director::frame(float dt)
     if (_nextScene) {
         setNextScene();
     }
-    if (_glview) {
-        if (Renderer* renderer = _glview->beginFrame()) {
-            drawScene(renderer);
-            _glview->endFrame();
-        }
-    }
+    drawFrameIfChanged();
     ++_totalFrames;
     AutoreleasePool::getInstance()->clear();
+}
+
+bool Director::drawFrameIfChanged()
+{
+    // The last drawn frame stays on screen until something it shows changes.
+    const bool draw = s_needsRedraw || _redrawEveryFrame;
+    if (draw) {
+        s_needsRedraw = false;
+        ++_drawnFrames;
+        if (_glview) {
+            if (Renderer* renderer = _glview->beginFrame()) {
+                drawScene(renderer);
+                _glview->endFrame();
+            }
+        }
+    }
+    if (_frameDrawnObserver) {
+        _frameDrawnObserver(draw);
+    }
+    return draw;
+}
+
+double Director::getIdleTime() const
+{
+    double idle = kIdleForever;
+    if (_frameCallbackTimeout) {
+        const double due = _frameCallbackTimeout();
+        if (due >= 0) {
+            idle = std::min(idle, due);
+        }
+    }
+    if (_invalid) {
+        // Stopped: only the frame callback runs.
+        return idle;
+    }
+    if (s_needsRedraw || _redrawEveryFrame || _nextScene || _nextDeltaTimeZero) {
+        return 0;
+    }
+    if (_paused) {
+        return idle;
+    }
+    if (_actionManager->hasRunningActions() || network::HttpClient::getInstance()->getPendingCount() > 0) {
+        return 0;
+    }
+    return std::max(0.0, std::min(idle, _scheduler->getTimeToNextRun(_actionManager)));
 }
 
 void Director::drawScene(Renderer* renderer)
@@ -302,6 +352,7 @@ void Director::setNotificationNode(Node* node)
         _notificationNode->release();
     }
     _notificationNode = node;
+    setNeedsRedraw();
     if (_notificationNode) {
         _notificationNode->retain();
         _notificationNode->onEnter();

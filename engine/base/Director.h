@@ -97,6 +97,35 @@ public:
     // scene graph keep their own clocks with it).
     void setFrameCallback(std::function<void(float)> callback) { _frameCallback = std::move(callback); }
 
+    // --- redraw on change ----------------------------------------------------
+    // A frame is drawn only when something it shows changed since the last
+    // drawn frame. Node setters, children coming and going, labels, sprites,
+    // transitions, scene switches and the window (exposed, resized, restored)
+    // call this; nothing else needs to.
+    static void setNeedsRedraw() { s_needsRedraw = true; }
+    static bool needsRedraw() { return s_needsRedraw; }
+    // Draws the frame into the view now when something changed since the last
+    // drawn frame, whatever the director's state (also what a frame does after
+    // its scheduler step); true when it drew. A platform view shown over a
+    // stopped engine repaints through it.
+    bool drawFrameIfChanged();
+    // Draws every frame whatever changed (tests compare against it).
+    void setRedrawEveryFrame(bool on) { _redrawEveryFrame = on; }
+    bool isRedrawEveryFrame() const { return _redrawEveryFrame; }
+    // Frames drawn so far; headless, the frames a window would have drawn.
+    unsigned int getDrawnFrames() const { return _drawnFrames; }
+    // Called after every frame's drawing step with whether it drew (tests).
+    void setFrameDrawnObserver(std::function<void(bool)> observer) { _frameDrawnObserver = std::move(observer); }
+    // Seconds of real time the frame loop may sleep before the next frame has
+    // anything to do: 0 while something moves, a redraw is pending or a
+    // per-frame update runs; else the next timer, the frame callback's next
+    // due time (see setFrameCallbackTimeout) or kIdleForever.
+    static constexpr double kIdleForever = 3600.0;
+    double getIdleTime() const;
+    // Tells the loop when the frame callback next has something to do
+    // (seconds; negative or kIdleForever for nothing).
+    void setFrameCallbackTimeout(std::function<double()> timeout) { _frameCallbackTimeout = std::move(timeout); }
+
     float getDeltaTime() const { return _deltaTime; }
     unsigned int getTotalFrames() const { return _totalFrames; }
     // True while a scene transition is on stage (touches are off then).
@@ -119,6 +148,12 @@ private:
     Scene* _nextScene = nullptr;
     Node* _notificationNode = nullptr;
     std::function<void(float)> _frameCallback;
+    std::function<double()> _frameCallbackTimeout;
+    std::function<void(bool)> _frameDrawnObserver;
+
+    static bool s_needsRedraw;
+    bool _redrawEveryFrame = false;
+    unsigned int _drawnFrames = 0;
 
     double _animationInterval = 1.0 / 60;
     bool _displayStats = false;

@@ -1,6 +1,7 @@
 #include "base/Scheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace cocos2d {
 
@@ -303,6 +304,38 @@ size_t Scheduler::getTimerCount(void* target) const
 {
     TargetEntry* entry = findEntry(target);
     return entry ? entry->liveTimers : 0;
+}
+
+double Scheduler::getTimeToNextRun(const void* ignoredUpdate) const
+{
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const TargetEntry* entry : _targets) {
+        if (entry->paused) {
+            continue;
+        }
+        if (entry->update && !entry->update->cancelled && entry->target != ignoredUpdate) {
+            return 0;
+        }
+        for (const Timer* timer : entry->timers) {
+            if (timer->cancelled) {
+                continue;
+            }
+            if (!timer->started) {
+                return 0;
+            }
+            const float due = timer->useDelay ? timer->delay : timer->interval;
+            const double left = double(due) - double(timer->elapsed);
+            if (left <= 0) {
+                return 0;
+            }
+            soonest = std::min(soonest, left);
+        }
+    }
+    if (_timeScale <= 0) {
+        // Frozen time: timers never come due, per-frame work is handled above.
+        return std::numeric_limits<double>::infinity();
+    }
+    return soonest / double(_timeScale);
 }
 
 void Scheduler::runTimer(TargetEntry* entry, Timer* timer, float dt)

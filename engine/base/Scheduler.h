@@ -82,6 +82,11 @@ public:
     void resumeTarget(void* target);
     bool isTargetPaused(void* target) const;
 
+    // Seconds of unscaled time until a step next has something to run: 0 for
+    // a per-frame update (other than `ignoredUpdate`'s), a timer of no interval
+    // or one whose clock has not started; infinity when nothing is scheduled.
+    double getTimeToNextRun(const void* ignoredUpdate = nullptr) const;
+
     // Number of live timers of a target (diagnostics and tests).
     size_t getTimerCount(void* target) const;
 

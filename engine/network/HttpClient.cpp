@@ -20,11 +20,13 @@ struct HttpClient::Job {
     long connectTimeoutMs = 0;
     long totalTimeoutMs = 0;
     const std::atomic<bool>* quit = nullptr;
+    size_t maxBody = 0;
 
     bool succeed = false;
     long responseCode = 0;
     std::vector<char> responseData;
     std::vector<char> responseHeader;
+    bool tooLarge = false;
     std::string error;
 };
 
@@ -33,11 +35,34 @@ namespace {
 HttpClient* s_instance = nullptr;
 std::once_flag s_curlInit;
 
-size_t appendBytes(char* data, size_t size, size_t count, void* userData)
+// What any response may hold, unless its request says otherwise, and what
+// its header lines may add up to.
+const size_t kDefaultMaxBody = 1 << 20;
+const size_t kMaxHeader = 64 << 10;
+
+// Keeps up to `limit` bytes; past that, stops the transfer (curl hands the
+// body over already decoded, so a small compressed body cannot inflate past
+// the bound either).
+size_t appendBounded(std::vector<char>& target, size_t limit, bool& tooLarge, const char* data, size_t n)
 {
-    auto* target = static_cast<std::vector<char>*>(userData);
-    target->insert(target->end(), data, data + size * count);
-    return size * count;
+    if (n > limit - target.size()) {
+        tooLarge = true;
+        return 0;
+    }
+    target.insert(target.end(), data, data + n);
+    return n;
+}
+
+size_t appendBody(char* data, size_t size, size_t count, void* userData)
+{
+    auto* job = static_cast<HttpClient::Job*>(userData);
+    return appendBounded(job->responseData, job->maxBody, job->tooLarge, data, size * count);
+}
+
+size_t appendHeader(char* data, size_t size, size_t count, void* userData)
+{
+    auto* job = static_cast<HttpClient::Job*>(userData);
+    return appendBounded(job->responseHeader, kMaxHeader, job->tooLarge, data, size * count);
 }
 
 // Lets destroyInstance cut a slow transfer short instead of waiting it out.
@@ -89,10 +114,12 @@ void perform(HttpClient::Job& job)
 #endif
     curl_easy_setopt(curl, CURLOPT_NOPROXY, noProxy.c_str());
     curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBytes);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &job.responseData);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, appendBytes);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &job.responseHeader);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, appendBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &job);
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, appendHeader);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &job);
+    // A declared length past the bound is refused before any of it arrives.
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.maxBody));
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkQuit);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(job.quit));
@@ -120,7 +147,13 @@ void perform(HttpClient::Job& job)
 
     CURLcode result = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &job.responseCode);
-    if (result != CURLE_OK) {
+    if (job.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+        job.succeed = false;
+        job.responseCode = 0;
+        job.error = "response larger than " + std::to_string(job.maxBody) + " bytes";
+        std::vector<char>().swap(job.responseData);
+        std::vector<char>().swap(job.responseHeader);
+    } else if (result != CURLE_OK) {
         job.succeed = false;
         job.responseCode = 0;
         job.error = errorBuffer[0] ? errorBuffer : curl_easy_strerror(result);
@@ -195,6 +228,7 @@ void HttpClient::send(HttpRequest* request)
     job->connectTimeoutMs = _timeoutForConnect * 1000L;
     job->totalTimeoutMs = _timeoutForRead * 1000L;
     job->quit = &_quit;
+    job->maxBody = request->getMaxResponseSize() ? request->getMaxResponseSize() : kDefaultMaxBody;
 
     // The response holds the request until delivery.
     _inFlight.emplace_back(job, new HttpResponse(request));

@@ -41,6 +41,12 @@ public:
     void setTag(const std::string& tag) { _tag = tag; }
     const char* getTag() const { return _tag.c_str(); }
 
+    // The most body bytes the caller will take, counted after any decoding
+    // (gzip, deflate): a longer body fails the request like any other
+    // failure. 0 (the default) leaves the client's own bound, 1 MiB.
+    void setMaxResponseSize(size_t bytes) { _maxResponseSize = bytes; }
+    size_t getMaxResponseSize() const { return _maxResponseSize; }
+
     // Extra header lines, e.g. "Content-Type: application/json".
     void setHeaders(const std::vector<std::string>& headers) { _headers = headers; }
     const std::vector<std::string>& getHeaders() const { return _headers; }
@@ -64,6 +70,7 @@ private:
     std::vector<char> _requestData;
     std::string _tag;
     std::vector<std::string> _headers;
+    size_t _maxResponseSize = 0;
     cocos2d::Ref* _target = nullptr;
     SEL_HttpResponse _selector = nullptr;
     ccHttpRequestCallback _callback;

@@ -1,6 +1,12 @@
 #include "platform/Application.h"
 
+#include <malloc.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <thread>
 
 #include "base/Director.h"
@@ -11,9 +17,55 @@ namespace cocos2d {
 
 Application* Application::s_instance = nullptr;
 
+namespace {
+
+// Frames run and drawn, for SIGUSR1 (window benchmarks): the loop copies the
+// director's counts here, the handler only reads them.
+std::atomic<unsigned int> s_framesRun{0};
+std::atomic<unsigned int> s_framesDrawn{0};
+
+void appendNumber(char* buffer, size_t* length, unsigned int value)
+{
+    char digits[12];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + value % 10);
+        value /= 10;
+    } while (value && n < 12);
+    while (n) {
+        buffer[(*length)++] = digits[--n];
+    }
+}
+
+extern "C" void reportFrames(int)
+{
+    // Async-signal-safe: no stdio, no allocation.
+    char line[64] = "frames: run ";
+    size_t length = 12;
+    appendNumber(line, &length, s_framesRun.load());
+    const char drawn[] = " drawn ";
+    for (size_t i = 0; i + 1 < sizeof drawn; ++i) {
+        line[length++] = drawn[i];
+    }
+    appendNumber(line, &length, s_framesDrawn.load());
+    line[length++] = '\n';
+    ssize_t written = ::write(STDERR_FILENO, line, length);
+    (void)written;
+}
+
+}  // namespace
+
 Application::Application()
 {
     s_instance = this;
+#ifdef M_MMAP_THRESHOLD
+    // Pictures and text textures are large blocks that come and go with the
+    // screens. A fixed threshold has the C library map each of them on its
+    // own and hand it back when it is freed; left to raise the threshold by
+    // itself, it soon carves them from the heap, whose freed gaps the
+    // process keeps (+9 MB over a long session headless).
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
 }
 
 Application::~Application()
@@ -35,6 +87,41 @@ void Application::setAnimationInterval(double seconds)
     Director::getInstance()->setAnimationInterval(seconds);
 }
 
+void Application::runFrames(GLView* view)
+{
+    Director* director = Director::getInstance();
+    // `kill -USR1` prints "frames: run N drawn M" on standard error.
+    std::signal(SIGUSR1, reportFrames);
+    using Clock = std::chrono::steady_clock;
+    auto next = Clock::now();
+    while (!view->windowShouldClose() && !director->isEnding()) {
+        director->mainLoop();
+        s_framesRun.store(director->getTotalFrames());
+        s_framesDrawn.store(director->getDrawnFrames());
+        next += std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(director->getAnimationInterval()));
+        auto now = Clock::now();
+        if (next < now) {
+            // Running late: start pacing afresh instead of racing to catch up.
+            next = now;
+        }
+        const double idle = director->getIdleTime();
+        if (idle > 0) {
+            // Nothing moves and nothing is due: sleep until input or the next
+            // timer; the frame after it gets the real time that passed.
+            const double untilNext = std::chrono::duration<double>(next - now).count();
+            view->waitEvents(std::max(idle, untilNext));
+        }
+        // Never more frames than the frame rate, whatever input arrives.
+        now = Clock::now();
+        if (next > now) {
+            std::this_thread::sleep_until(next);
+        } else {
+            next = now;
+        }
+    }
+}
+
 int Application::run()
 {
     initGLContextAttrs();
@@ -48,21 +135,7 @@ int Application::run()
         return 1;
     }
     view->retain();
-    using Clock = std::chrono::steady_clock;
-    auto next = Clock::now();
-    while (!view->windowShouldClose() && !director->isEnding()) {
-        director->mainLoop();
-        const auto interval = std::chrono::duration_cast<Clock::duration>(
-            std::chrono::duration<double>(director->getAnimationInterval()));
-        next += interval;
-        auto now = Clock::now();
-        if (next > now) {
-            std::this_thread::sleep_until(next);
-        } else {
-            // Running late: start pacing afresh instead of racing to catch up.
-            next = now;
-        }
-    }
+    runFrames(view);
     director->purgeDirector();
     view->release();
     return 0;

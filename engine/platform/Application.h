@@ -8,6 +8,8 @@ enum class LanguageType { ENGLISH, CHINESE, FRENCH, ITALIAN, GERMAN, SPANISH, RU
 
 // The program's application object: the one instance of the game's subclass
 // is the singleton. Not a Ref, so the game may also derive it from Node.
+class GLView;
+
 class Application {
 public:
     enum class Platform { OS_WINDOWS, OS_LINUX, OS_MAC, OS_ANDROID, OS_IPHONE, OS_IPAD };
@@ -31,6 +33,12 @@ public:
     // Returns the exit status. Headless programs drive the director
     // themselves and do not call this.
     int run();
+    // The window's frame loop (what run() does after the launch): frames at
+    // most at the animation interval; when nothing moves and nothing is due
+    // it sleeps until input or the next timer. Returns when the window closes
+    // or the director ends. `kill -USR1` prints "frames: run N drawn M" on
+    // standard error meanwhile.
+    static void runFrames(GLView* view);
 
     void setAnimationInterval(double seconds);
     LanguageType getCurrentLanguage() const { return LanguageType::CHINESE; }

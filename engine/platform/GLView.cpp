@@ -1,6 +1,8 @@
 #include "platform/GLView.h"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "platform/HeadlessView.h"
 #include "platform/WindowView.h"
@@ -30,6 +32,13 @@ void GLView::setDesignResolutionSize(float width, float height, ResolutionPolicy
         _designSize = Size(width, height);
     }
     _policy = policy;
+}
+
+void GLView::waitEvents(double seconds)
+{
+    if (seconds > 0) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    }
 }
 
 void GLView::setFrameSize(float width, float height)

@@ -38,6 +38,9 @@ public:
     // Window: handles pending window events, turning mouse input into
     // touches for the director's event dispatcher. Headless: nothing.
     virtual void pollEvents() = 0;
+    // Sleeps until the next input or window event or for `seconds`, whichever
+    // comes first (the window), or simply for `seconds`.
+    virtual void waitEvents(double seconds);
     // True once the user closed the window.
     virtual bool windowShouldClose() const { return false; }
     // Renderer to draw the next frame with (window), or null when this frame

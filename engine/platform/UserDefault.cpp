@@ -16,6 +16,7 @@
 
 #include "base/ccLog.h"
 #include "platform/FileUtils.h"
+#include "testing/EngineTesting.h"
 
 namespace cocos2d {
 
@@ -193,6 +194,7 @@ bool writeAtomically(const std::string& path, const std::string& text)
         }
         ::close(dirFd);
     }
+    testing::durableWriteDone();
     return true;
 }
 
@@ -215,6 +217,34 @@ void moveAside(const std::string& path)
         log("UserDefault: \"%s\" is damaged and cannot be moved aside (%s); starting with an empty store",
             path.c_str(), std::strerror(errno));
     }
+}
+
+// The whole file; false with the reason in `error` (ENOENT or ENOTDIR: there is none).
+bool readWholeFile(const std::string& path, std::string& text, int& error)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = errno;
+        return false;
+    }
+    char buffer[8192];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) {
+            break;
+        }
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            error = errno;
+            ::close(fd);
+            return false;
+        }
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return true;
 }
 
 bool isDirectoryPath(const std::string& path)
@@ -314,15 +344,17 @@ enum class ReadResult { Missing, Unreadable, Damaged, Read };
 ReadResult readEntries(const std::string& path, std::map<std::string, std::string>& values)
 {
     values.clear();
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0) {
-        return ReadResult::Missing;
-    }
-    tinyxml2::XMLDocument doc;
-    tinyxml2::XMLError error = doc.LoadFile(path.c_str());
-    if (error == tinyxml2::XML_ERROR_FILE_COULD_NOT_BE_OPENED || error == tinyxml2::XML_ERROR_FILE_READ_ERROR) {
+    std::string text;
+    int readError = 0;
+    if (!readWholeFile(path, text, readError)) {
+        if (readError == ENOENT || readError == ENOTDIR) {
+            return ReadResult::Missing;
+        }
+        errno = readError;  // the reason, for the caller's log line
         return ReadResult::Unreadable;
     }
+    tinyxml2::XMLDocument doc;
+    tinyxml2::XMLError error = doc.Parse(text.data(), text.size());
     const tinyxml2::XMLElement* root = error == tinyxml2::XML_SUCCESS ? doc.RootElement() : nullptr;
     if (!root || std::strcmp(root->Name(), kRootName) != 0) {
         return ReadResult::Damaged;
@@ -359,10 +391,14 @@ ReadResult readEntries(const std::string& path, std::map<std::string, std::strin
 
 void UserDefault::load(const std::string& path)
 {
+    _unreadable = false;
     switch (readEntries(path, _values)) {
     case ReadResult::Unreadable:
-        // Unreadable is not damaged: leave the file alone for the user to fix.
-        log("UserDefault: cannot read \"%s\"; starting with an empty store", path.c_str());
+        // Unreadable is not damaged: leave the file alone for the user to fix,
+        // and never write over what it may hold.
+        _unreadable = true;
+        log("UserDefault: cannot read \"%s\" (%s); running on defaults, the file is left as it is",
+            path.c_str(), std::strerror(errno));
         break;
     case ReadResult::Damaged:
         moveAside(path);
@@ -533,11 +569,31 @@ bool UserDefault::flush()
     return flushLocked();
 }
 
+void UserDefault::beginBatch()
+{
+    std::lock_guard<std::mutex> lock(s_mutex);
+    ++_batchDepth;
+}
+
+bool UserDefault::endBatch()
+{
+    std::lock_guard<std::mutex> lock(s_mutex);
+    if (_batchDepth == 0) {
+        log("UserDefault: a batch ended that was never begun");
+    } else {
+        --_batchDepth;
+    }
+    return flushLocked();
+}
+
 bool UserDefault::flushLocked()
 {
     ensureLoaded();
     if (!_dirty) {
         return true;
+    }
+    if (_unreadable || _batchDepth > 0) {
+        return false;
     }
     if (!writeAtomically(currentFilePath(), serialize())) {
         return false;

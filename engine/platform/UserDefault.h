@@ -13,7 +13,9 @@ namespace cocos2d {
 // temporary file in the same directory, which is synced and renamed over the
 // old one, so a crash at any instant leaves either the old or the new store.
 // A file that does not parse is moved aside as "<file>.corrupt-<timestamp>"
-// and the store starts empty.
+// and the store starts empty. A file that exists but cannot be read (its
+// permissions, a read error) is not damaged: it is left as it is, the store
+// runs on the callers' defaults in memory and never writes over it.
 //
 // Values are kept as text, as the file holds them: integers in decimal,
 // booleans "true"/"false". A missing key, or a value of another type that does
@@ -53,8 +55,16 @@ public:
     bool hasKey(const char* key);
 
     // Writes the store durably. False (with a log line) when it could not be
-    // written; the writes stay pending for the next flush.
+    // written; the writes stay pending for the next flush. False as well, with
+    // nothing written, inside a batch and while the file on disk is unreadable.
     bool flush();
+
+    // Writes that belong together (a payment and what it buys) become one
+    // durable write: from beginBatch to the matching endBatch every flush is
+    // held back, and the outermost endBatch flushes once, answering as flush
+    // does. Batches nest.
+    void beginBatch();
+    bool endBatch();
 
 private:
     UserDefault() = default;
@@ -75,6 +85,9 @@ private:
     std::map<std::string, std::string> _values;
     bool _loaded = false;
     bool _dirty = false;
+    // The file exists but could not be read: it must not be written over.
+    bool _unreadable = false;
+    int _batchDepth = 0;
 };
 
 }  // namespace cocos2d

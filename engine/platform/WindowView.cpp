@@ -88,6 +88,30 @@ bool WindowView::open(const std::string& viewName)
     return true;
 }
 
+namespace {
+bool uncoversFrame(Uint8 windowEvent)
+{
+    switch (windowEvent) {
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESIZED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+    case SDL_WINDOWEVENT_RESTORED:
+        return true;
+    default:
+        return false;
+    }
+}
+}  // namespace
+
+void WindowView::waitEvents(double seconds)
+{
+    // Wakes at the first event, which stays queued for pollEvents.
+    const double ms = std::ceil(std::max(0.0, seconds) * 1000.0);
+    SDL_WaitEventTimeout(nullptr, int(std::min(ms, 3600000.0)));
+}
+
 void WindowView::pollEvents()
 {
     SDL_Event event;
@@ -97,6 +121,10 @@ void WindowView::pollEvents()
             _shouldClose = true;
             break;
         case SDL_WINDOWEVENT:
+            if (uncoversFrame(event.window.event)) {
+                // What the window showed is gone or stretched: draw it again.
+                Director::setNeedsRedraw();
+            }
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                 _shouldClose = true;
             } else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED && !_impl->minimised) {

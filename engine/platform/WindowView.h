@@ -19,6 +19,7 @@ public:
 
     bool isHeadless() const override { return false; }
     void pollEvents() override;
+    void waitEvents(double seconds) override;
     bool windowShouldClose() const override { return _shouldClose; }
     Renderer* beginFrame() override;
     void endFrame() override;

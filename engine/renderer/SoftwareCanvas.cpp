@@ -68,6 +68,22 @@ bool SoftwareCanvas::savePNG(const std::string& path)
     return true;
 }
 
+std::vector<uint32_t> SoftwareCanvas::pixels() const
+{
+    std::vector<uint32_t> out;
+    SDL_Surface* surface = _impl->surface;
+    if (!_impl->renderer || !surface) {
+        return out;
+    }
+    out.reserve(size_t(surface->w) * size_t(surface->h));
+    for (int y = 0; y < surface->h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                            size_t(y) * size_t(surface->pitch));
+        out.insert(out.end(), row, row + surface->w);
+    }
+    return out;
+}
+
 bool SoftwareCanvas::renderToPNG(const std::string& path, const std::function<void(Renderer*)>& draw)
 {
     if (!_impl->renderer) {

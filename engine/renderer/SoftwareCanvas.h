@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+#include <cstdint>
 
 namespace cocos2d {
 
@@ -23,6 +25,8 @@ public:
     // Writes the last frame; false, with a log line, when that fails.
     bool savePNG(const std::string& path);
     bool renderToPNG(const std::string& path, const std::function<void(Renderer*)>& draw);
+    // The last frame's pixels, row by row (ARGB); empty when the canvas is invalid.
+    std::vector<uint32_t> pixels() const;
 
 private:
     struct Impl;

@@ -312,13 +312,26 @@ Texture2D* TextLayout::getTexture()
     return _texture;
 }
 
-Texture2D* TextLayout::render()
+void TextLayout::textureSize(int* width, int* height) const
 {
     // Beyond any screen; a runaway text is cut rather than allocating gigabytes.
     constexpr int kMaxSide = 8192;
-    const int width = std::min(kMaxSide, int(std::ceil(_contentSize.width)));
-    const int height = std::min(kMaxSide, int(std::ceil(_contentSize.height)));
-    if (!_hasInk || width <= 0 || height <= 0) {
+    *width = _hasInk ? std::min(kMaxSide, int(std::ceil(_contentSize.width))) : 0;
+    *height = _hasInk ? std::min(kMaxSide, int(std::ceil(_contentSize.height))) : 0;
+}
+
+size_t TextLayout::getTextureBytes() const
+{
+    int width = 0, height = 0;
+    textureSize(&width, &height);
+    return width > 0 && height > 0 ? size_t(width) * size_t(height) * 4 : 0;
+}
+
+Texture2D* TextLayout::render()
+{
+    int width = 0, height = 0;
+    textureSize(&width, &height);
+    if (width <= 0 || height <= 0) {
         return nullptr;
     }
     SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,9 @@ public:
     const Rect& getInkRect() const { return _inkRect; }
     // The text rendered on first call; null when nothing is visible.
     Texture2D* getTexture();
+    // The bytes of pixels that texture holds once rendered (0 when nothing
+    // is visible), whether it has been rendered yet or not.
+    size_t getTextureBytes() const;
 
     // UTF-8 to code points; malformed sequences are dropped.
     static std::vector<char32_t> decodeUTF8(const std::string& text);
@@ -63,6 +67,7 @@ private:
     void layOut(const std::vector<char32_t>& codepoints);
     void breakParagraph(int begin, int end);
     void measureInk();
+    void textureSize(int* width, int* height) const;
     Texture2D* render();
 
     TextStyle _style;

@@ -1,7 +1,10 @@
 #include "testing/EngineTesting.h"
 
 #include <cxxabi.h>
+#include <signal.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
@@ -19,6 +22,8 @@
 #include "base/ccLog.h"
 #include "platform/GLView.h"
 #include "platform/HeadlessView.h"
+#include "renderer/SoftwareCanvas.h"
+#include "testing/RecordingRenderer.h"
 
 namespace cocos2d {
 namespace testing {
@@ -72,6 +77,108 @@ bool saveScreenshot(const std::string& path)
         director->setOpenGLView(view);
     }
     return view->renderToPNG(path, [director](Renderer* renderer) { director->drawScene(renderer); });
+}
+
+unsigned int drawnFrames()
+{
+    return Director::getInstance()->getDrawnFrames();
+}
+
+void setRedrawEveryFrame(bool on)
+{
+    Director::getInstance()->setRedrawEveryFrame(on);
+}
+
+namespace {
+
+struct RedrawCheck {
+    RecordingRenderer shown;  // the last frame drawn: what a window shows
+    RecordingRenderer fresh;
+    bool recorded = false;
+    unsigned int frame = 0;
+    std::string failure;
+};
+
+RedrawCheck& redrawCheck()
+{
+    static RedrawCheck* check = new RedrawCheck();  // outlives every frame
+    return *check;
+}
+
+// Pixels in which two recorded frames differ once drawn.
+long differingPixels(const RecordingRenderer& a, const RecordingRenderer& b)
+{
+    const Size size = Director::getInstance()->getWinSize();
+    SoftwareCanvas canvas(int(size.width), int(size.height));
+    canvas.render([&a](Renderer* renderer) { a.replay(renderer); });
+    const std::vector<uint32_t> first = canvas.pixels();
+    canvas.render([&b](Renderer* renderer) { b.replay(renderer); });
+    const std::vector<uint32_t> second = canvas.pixels();
+    if (first.size() != second.size()) {
+        return long(std::max(first.size(), second.size()));
+    }
+    long differing = 0;
+    for (size_t i = 0; i < first.size(); ++i) {
+        differing += first[i] != second[i];
+    }
+    return differing;
+}
+
+void checkFrame(bool drawn)
+{
+    RedrawCheck& check = redrawCheck();
+    Director* director = Director::getInstance();
+    ++check.frame;
+    director->drawScene(&check.fresh);
+    if (drawn || !check.recorded) {
+        check.shown.takeFrom(check.fresh);
+        check.recorded = true;
+        return;
+    }
+    if (!check.fresh.sameAs(check.shown) && check.failure.empty()) {
+        const long differing = differingPixels(check.shown, check.fresh);
+        if (differing > 0) {
+            check.failure = "frame " + std::to_string(check.frame) + ": not drawn, but " +
+                            std::to_string(differing) + " pixels differ from the frame drawn afresh";
+        }
+    }
+    check.fresh.reset();
+}
+
+}  // namespace
+
+void startRedrawCheck()
+{
+    RedrawCheck& check = redrawCheck();
+    check.shown.reset();
+    check.recorded = false;
+    check.frame = 0;
+    check.failure.clear();
+    Director::getInstance()->setFrameDrawnObserver(checkFrame);
+}
+
+void stopRedrawCheck()
+{
+    Director::getInstance()->setFrameDrawnObserver(nullptr);
+    RedrawCheck& check = redrawCheck();
+    check.shown.reset();
+    check.recorded = false;
+}
+
+std::string redrawCheckFailure()
+{
+    return redrawCheck().failure;
+}
+
+long staleShownPixels()
+{
+    RedrawCheck& check = redrawCheck();
+    if (!check.recorded) {
+        return -1;
+    }
+    RecordingRenderer now;
+    Director::getInstance()->drawScene(&now);
+    return differingPixels(check.shown, now);
 }
 
 std::string className(const Node* node)
@@ -261,6 +368,18 @@ void clearAudioRequests()
 void resetEngine()
 {
     Director::resetForTesting();
+}
+
+void durableWriteDone()
+{
+    static const long killAt = [] {
+        const char* text = std::getenv("ZQ_KILL_AFTER_WRITES");
+        return text ? std::strtol(text, nullptr, 10) : 0L;
+    }();
+    static std::atomic<long> written{0};
+    if (killAt > 0 && ++written == killAt) {
+        ::kill(::getpid(), SIGKILL);
+    }
 }
 
 }  // namespace testing

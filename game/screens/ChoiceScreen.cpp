@@ -41,7 +41,7 @@ void ChoiceScreen::raiseScore(int price)
         log("creation: \"sex\" is %d, no score raised", sex);
         return;
     }
-    store->setIntegerForKey(key, store->getIntegerForKey(key, 0) + price);
+    store->setIntegerForKey(key, saturatedAdd(store->getIntegerForKey(key, 0), price));
     store->flush();
 }
 
@@ -167,6 +167,10 @@ void ChoiceScreen::payOrShowBalance(int balance, const Option& option)
 
 void ChoiceScreen::pay(const Option& option)
 {
+    // The coins and what they buy reach the disk in one write: a stop in
+    // between can never take the price without the score.
+    UserDefault* store = UserDefault::getInstance();
+    store->beginBatch();
     writeSex(option);
     PlatformUtil::getInstance()->addCoins(-option.price);
     // The next screen is built before the score grows: the result screen
@@ -176,6 +180,7 @@ void ChoiceScreen::pay(const Option& option)
     if (option.sex < 0) {
         raiseScore(option.price);
     }
+    store->endBatch();
 }
 
 void ChoiceScreen::writeSex(const Option& option)

@@ -15,7 +15,6 @@ public:
     void show() override;
     void queryScore() override;
     void expenseScore(int points) override;
-    bool isUsable() const override { return isDidFinishInitialize; }
 
     void onPointsRefreshed();
     void onPointsConsumed();

@@ -26,9 +26,6 @@ public:
     virtual void applicationWillEnterForeground() {}
     virtual void applicationWillResignActive() {}
 
-    // An adapter that could not be set up is left out of the manager's list.
-    virtual bool isUsable() const { return true; }
-
     // "showProbability" as an integer from a number or numeric text; missing is 0.
     static int readProbability(const rapidjson::Value& entry);
 

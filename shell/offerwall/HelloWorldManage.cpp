@@ -3,10 +3,13 @@
 #include <climits>
 #include <cstdlib>
 #include <functional>
+#include <map>
+#include <set>
 
 #include "MobClickCpp.h"
 #include "NativeRandom.h"
 #include "PlatformDefaults.h"
+#include "base/JsonParse.h"
 #include "base/ccLog.h"
 #include "offerwall/AnAdpter.h"
 #include "platform/FileUtils.h"
@@ -23,14 +26,9 @@ HelloWorldManage*& instance()
 
 // Adapters exist only for the platforms we ship code for; the configuration
 // only chooses among them.
-struct KnownAdapter {
-    const char* className;
-    std::function<std::unique_ptr<HWAdapter>()> make;
-};
-
-const std::vector<KnownAdapter>& knownAdapters()
+std::map<std::string, HelloWorldManage::AdapterFactory>& adapterClasses()
 {
-    static const std::vector<KnownAdapter> table = {
+    static std::map<std::string, HelloWorldManage::AdapterFactory> table = {
         {"AnAdpter", [] { return std::unique_ptr<HWAdapter>(new AnAdpter()); }},
     };
     return table;
@@ -74,10 +72,16 @@ void HelloWorldManage::work()
     loadConfigData();
 }
 
+void HelloWorldManage::registerAdapterClass(const std::string& className, AdapterFactory make)
+{
+    adapterClasses()[className] = std::move(make);
+}
+
 bool HelloWorldManage::parseConfig(const std::string& text)
 {
-    m_configData.Parse(text.c_str(), text.size());
-    if (m_configData.HasParseError()) {
+    // "platforms", its entries, their values: three deep, one more let through.
+    const unsigned kMaxDepth = 4;
+    if (!cocos2d::parseJson(text, kMaxDepth, &m_configData)) {
         cocos2d::log("loadConfigData:数据格式错误!");
         m_configData.SetNull();
         return false;
@@ -87,28 +91,19 @@ bool HelloWorldManage::parseConfig(const std::string& text)
 
 void HelloWorldManage::loadConfigData()
 {
-    std::string online = MobClickCpp::getConfigParams("wallConfig");
-    std::string fileText;
-    cocos2d::FileUtils* fu = cocos2d::FileUtils::getInstance();
-    if (fu->isFileExist("HWdefaultConfig.txt")) fileText = fu->getStringFromFile("HWdefaultConfig.txt");
-
-    bool parsed = false;
-    std::string used;
-    if (!online.empty()) {
-        parsed = parseConfig(online);
-        used = online;
-        // A broken online value must not take the wall away: use the bundled one.
-        if (!parsed && !fileText.empty()) cocos2d::log("wallConfig: using HWdefaultConfig.txt instead");
+    std::string text = MobClickCpp::getConfigParams("wallConfig");
+    if (text.empty()) {
+        cocos2d::FileUtils* fu = cocos2d::FileUtils::getInstance();
+        if (fu->isFileExist("HWdefaultConfig.txt")) text = fu->getStringFromFile("HWdefaultConfig.txt");
     }
-    if (!parsed && !fileText.empty()) {
-        parsed = parseConfig(fileText);
-        used = fileText;
-    }
-    if (!parsed) return;
+    if (text.empty()) return;
+    // An online value that does not parse leaves no walls; the bundled file
+    // stands in only for a missing value.
+    if (!parseConfig(text)) return;
 
     m_isDidFinishLoadConfig = true;
     createAdapters();
-    cocos2d::log("%s", used.c_str());
+    cocos2d::log("%s", text.c_str());
 }
 
 void HelloWorldManage::createAdapters()
@@ -119,6 +114,7 @@ void HelloWorldManage::createAdapters()
     auto platforms = m_configData.FindMember("platforms");
     if (platforms == m_configData.MemberEnd() || !platforms->value.IsArray()) return;
 
+    std::set<std::string> made;
     for (const rapidjson::Value& entry : platforms->value.GetArray()) {
         if (!entry.IsObject()) continue;
         std::string name;
@@ -127,19 +123,19 @@ void HelloWorldManage::createAdapters()
             name.assign(n->value.GetString(), n->value.GetStringLength());
         std::string className = name + "Adpter";
 
-        const KnownAdapter* known = nullptr;
-        for (auto& k : knownAdapters())
-            if (className == k.className) known = &k;
-        if (!known) {
+        auto known = adapterClasses().find(className);
+        if (known == adapterClasses().end()) {
             cocos2d::log("%s 找不到此类", className.c_str());
             continue;
         }
-        std::unique_ptr<HWAdapter> adapter = known->make();
-        adapter->initialize(entry, m_window, m_viewController);
-        if (!adapter->isUsable()) {
-            cocos2d::log("%s: left out, its wall could not work", className.c_str());
+        // Two adapters of one platform would each take the whole balance and
+        // store it: the points would count twice.
+        if (!made.insert(className).second) {
+            cocos2d::log("wallConfig: platform \"%s\" listed again; only its first entry counts", name.c_str());
             continue;
         }
+        std::unique_ptr<HWAdapter> adapter = known->second();
+        adapter->initialize(entry, m_window, m_viewController);
         adapter->randomMin = m_randomCount;
         m_randomCount += adapter->showProbability;
         adapter->randomMax = m_randomCount;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,9 +10,10 @@
 #include "offerwall/HWAdapter.h"
 
 // The offer-wall manager: reads which wall platforms to use ("wallConfig",
-// else the bundled "HWdefaultConfig.txt"), makes one adapter per known
-// platform, opens walls and keeps the points taken from the walls but not yet
-// turned into coins ("HWSCORERECODE" in the native settings).
+// when that is empty the bundled "HWdefaultConfig.txt"), makes one adapter
+// per known platform (from its first entry), opens walls and keeps the points
+// taken from the walls but not yet turned into coins ("HWSCORERECODE" in the
+// native settings).
 class HelloWorldManage {
 public:
     static const char* const kScoreKey;
@@ -20,6 +22,11 @@ public:
     // their arguments. A null window or view controller is a programming error.
     static HelloWorldManage* defaultManage(bool reviewFlag, void* window, void* viewController);
     static HelloWorldManage* defaultManage();
+
+    // The adapter class of a platform is the platform's name followed by
+    // "Adpter"; the game knows "AnAdpter". Tests add classes of their own.
+    using AdapterFactory = std::function<std::unique_ptr<HWAdapter>()>;
+    static void registerAdapterClass(const std::string& className, AdapterFactory make);
 
     void show(const std::string& platformName);
     void show();  // a platform chosen at random by the configured probabilities

@@ -293,6 +293,43 @@ TEST_F(ActionTest, EaseBackOutOvershootsThenSettles)
     EXPECT_EQ(node->getPositionY(), 100);
 }
 
+TEST_F(ActionTest, EachCurveReachesItsValuesAtAQuarterHalfAndThreeQuartersOfItsTime)
+{
+    // A rise of 100 over 0.6 s (36 frames): the height after 9, 18 and 27
+    // frames is 100 times the curve at 0.25, 0.5 and 0.75.
+    struct Case {
+        const char* name;
+        std::function<ActionInterval*(ActionInterval*)> wrap;
+        float quarter, half, threeQuarters;
+    } cases[] = {
+        {"linear", [](ActionInterval* a) { return a; }, 25, 50, 75},
+        {"EaseIn 2", [](ActionInterval* a) { return EaseIn::create(a, 2); }, 6.25f, 25, 56.25f},
+        {"EaseOut 2", [](ActionInterval* a) { return EaseOut::create(a, 2); }, 50, 70.71f, 86.60f},
+        {"EaseInOut 2", [](ActionInterval* a) { return EaseInOut::create(a, 2); }, 12.5f, 50, 87.5f},
+        {"EaseSineIn", [](ActionInterval* a) { return EaseSineIn::create(a); }, 7.61f, 29.29f, 61.73f},
+        {"EaseSineOut", [](ActionInterval* a) { return EaseSineOut::create(a); }, 38.27f, 70.71f, 92.39f},
+        {"EaseSineInOut", [](ActionInterval* a) { return EaseSineInOut::create(a); }, 14.64f, 50, 85.36f},
+        {"EaseExponentialOut", [](ActionInterval* a) { return EaseExponentialOut::create(a); }, 82.32f, 96.88f,
+         99.45f},
+        {"EaseBackIn", [](ActionInterval* a) { return EaseBackIn::create(a); }, -6.41f, -8.77f, 18.26f},
+        {"EaseBackOut", [](ActionInterval* a) { return EaseBackOut::create(a); }, 81.74f, 108.77f, 106.41f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Director::resetForTesting();
+        Node* target = Node::create();
+        start(c.wrap(MoveTo::create(0.6f, Vec2(0, 100))), target);
+        frames(1 + 9);
+        EXPECT_NEAR(target->getPositionY(), c.quarter, 0.05f);
+        frames(9);
+        EXPECT_NEAR(target->getPositionY(), c.half, 0.05f);
+        frames(9);
+        EXPECT_NEAR(target->getPositionY(), c.threeQuarters, 0.05f);
+        frames(9);
+        EXPECT_NEAR(target->getPositionY(), 100, 0.05f);
+    }
+}
+
 TEST_F(ActionTest, RepeatForeverKeepsAnExactPeriodAndNeverEnds)
 {
     std::vector<int> calledAt;

@@ -182,6 +182,22 @@ TEST(Transitions, FadeTilesGoFromBottomLeftToTopRight)
             EXPECT_FLOAT_EQ(TransitionFadeTR::tileScale(x, y, cols, rows, 1.0f), 0.0f);
         }
     }
+    // Each tile shrinks evenly over 35 % of the transition, the bottom-left one
+    // from the start, the top-right one from 65 %, the others in between by
+    // their distance from the corner (column + row, out of 21).
+    struct Sample {
+        int x, y;
+        float t, scale;
+    } samples[] = {
+        {0, 0, 0.175f, 0.5f}, {0, 0, 0.35f, 0.0f},
+        {7, 14, 0.65f, 1.0f}, {7, 14, 0.825f, 0.5f}, {7, 14, 0.9f, 2.0f / 7},
+        {4, 7, 0.5f, 1.0f - (0.5f - 11.0f / 21 * 0.65f) / 0.35f},
+        {1, 0, 0.1f, 1.0f - (0.1f - 0.65f / 21) / 0.35f},
+    };
+    for (const Sample& s : samples) {
+        EXPECT_NEAR(TransitionFadeTR::tileScale(s.x, s.y, cols, rows, s.t), s.scale, 1e-4f)
+            << s.x << "," << s.y << " at " << s.t;
+    }
     for (float t : {0.2f, 0.4f, 0.6f}) {
         float bottomLeft = TransitionFadeTR::tileScale(0, 0, cols, rows, t);
         float middle = TransitionFadeTR::tileScale(4, 7, cols, rows, t);
@@ -199,6 +215,9 @@ TEST(Transitions, SlideEasesOut)
     EXPECT_FLOAT_EQ(TransitionSlideInT::slideOffset(1, h), h);
     // Eased out: more than half the way at half the time, then slower.
     EXPECT_GT(TransitionSlideInT::slideOffset(0.5f, h), h / 2);
+    // Half the way after a quarter of the time, three quarters after nine sixteenths.
+    EXPECT_NEAR(TransitionSlideInT::slideOffset(0.25f, h), h / 2, 0.01f);
+    EXPECT_NEAR(TransitionSlideInT::slideOffset(0.5625f, h), h * 3 / 4, 0.01f);
     float first = TransitionSlideInT::slideOffset(0.1f, h);
     float last = h - TransitionSlideInT::slideOffset(0.9f, h);
     EXPECT_GT(first, last);

@@ -219,19 +219,26 @@ TEST_F(LabelTest, MalformedUTF8IsDroppedNotFatal)
     struct Case {
         std::string text;
         std::string same;  // measures like this valid text
+        int characters;    // the characters kept
     };
     const Case cases[] = {
-        {"\xE4\xBD", ""},                  // a Chinese character cut after two bytes
-        {"\xA0", ""},                      // its lone last byte
-        {"a\xFF" "b", "ab"},
-        {"\xF0\x9F\x98", ""},              // a cut four-byte character
-        {"\xC0\xAF", ""},                  // overlong
-        {"\xE4\xBD\xA0\xE5\xA5", "\xE4\xBD\xA0"},
+        {"\xE4\xBD", "", 0},                  // a Chinese character cut after two bytes
+        {"\xA0", "", 0},                      // its lone last byte
+        {"a\xFF" "b", "ab", 2},
+        {"\xF0\x9F\x98", "", 0},              // a cut four-byte character
+        {"\xC0\xAF", "", 0},                  // overlong
+        {"\xE4\xBD\xA0\xE5\xA5", "\xE4\xBD\xA0", 1},
+        // Valid text led by 0xEF, the last three-byte lead: fullwidth "，！？".
+        {"\xEF\xBC\x8C\xEF\xBC\x81\xEF\xBC\x9F", "，！？", 3},
+        {"a\xFF\xEF\xBC\x8C", "a，", 2},
+        {"\xEF\xBC", "", 0},                  // a fullwidth comma cut after two bytes
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.same);
         Label* label = Label::createWithSystemFont(c.text, kFont, 40);
         ASSERT_NE(label, nullptr);
         EXPECT_EQ(label->getContentSize().width, widthOf(c.same, 40));
+        EXPECT_EQ(label->getStringLength(), c.characters);
         EXPECT_EQ(label->getString(), c.text);
     }
 }

@@ -263,6 +263,36 @@ INSTANTIATE_TEST_SUITE_P(
                       HitCase{"rotated a quarter: narrow now", 1, 90, Vec2(340, 300), false}),
     [](const ::testing::TestParamInfo<HitCase>& info) { return "case" + std::to_string(info.index); });
 
+TEST_F(TouchFixture, OverlappingItemsTheTopOneWins)
+{
+    struct Case {
+        const char* name;
+        int lowZ, highZ;
+        bool highAddedFirst;
+        bool highHidden;
+        const char* pressed;
+    } cases[] = {
+        {"same z: the one added later", 0, 0, false, false, "high pressed"},
+        {"the higher z, though added first", 0, 1, true, false, "high pressed"},
+        {"the top one hidden: the one under it", 0, 0, false, true, "low pressed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        Menu* menu = menuOn(runNewScene());
+        // 100 x 50 each, overlapping in x 100 ... 150, y 85 ... 125.
+        MenuItem* high = nullptr;
+        if (c.highAddedFirst) high = addItem(menu, "high", Vec2(150, 110));
+        MenuItem* low = addItem(menu, "low", Vec2(100, 100));
+        if (!c.highAddedFirst) high = addItem(menu, "high", Vec2(150, 110));
+        low->setLocalZOrder(c.lowZ);
+        high->setLocalZOrder(c.highZ);
+        high->setVisible(!c.highHidden);
+        tap(Vec2(130, 105));
+        EXPECT_EQ(log, std::vector<std::string>({c.pressed}));
+    }
+}
+
 TEST_F(TouchFixture, PressCycle)
 {
     Scene* scene = runNewScene();

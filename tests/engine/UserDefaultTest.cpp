@@ -226,6 +226,75 @@ TEST_F(UserDefaultTest, FailedFlushKeepsTheWritesPending)
     EXPECT_EQ(restart()->getIntegerForKey("sex"), 1);
 }
 
+// A payment and what it buys reach the disk together: inside a batch nothing
+// is written, at its outermost end everything is, in one write.
+TEST_F(UserDefaultTest, BatchMakesItsWritesOneDurableWrite)
+{
+    UserDefault* store = UserDefault::getInstance();
+    store->setIntegerForKey("LeftCoins_Number", 100);
+    ASSERT_TRUE(store->flush());
+    const std::string before = readFile(file);
+
+    store->beginBatch();
+    store->setIntegerForKey("LeftCoins_Number", 50);
+    EXPECT_FALSE(store->flush()) << "nothing is durable before the batch ends";
+    store->beginBatch();
+    store->setIntegerForKey("boyScore", 50);
+    EXPECT_FALSE(store->endBatch()) << "an inner batch writes nothing";
+    EXPECT_EQ(readFile(file), before);
+    EXPECT_EQ(store->getIntegerForKey("boyScore"), 50) << "writes are visible at once";
+
+    EXPECT_TRUE(store->endBatch());
+    store = restart();
+    EXPECT_EQ(store->getIntegerForKey("LeftCoins_Number"), 50);
+    EXPECT_EQ(store->getIntegerForKey("boyScore"), 50);
+    store->setIntegerForKey("boyScore", 60);
+    EXPECT_TRUE(store->flush()) << "after the batch, flushes write again";
+}
+
+// A store the program may not read (permissions) is not damaged: it stays
+// where it is, untouched, the game runs on its defaults in memory and says so.
+TEST_F(UserDefaultTest, UnreadableFileIsLeftAloneAndNeverWrittenOver)
+{
+    const std::string bytes =
+        "<?xml version=\"1.0\"?><userDefaultRoot><entry key=\"LeftCoins_Number\">500</entry></userDefaultRoot>";
+    std::ofstream(file, std::ios::binary) << bytes;
+    fs::permissions(file, fs::perms::none);
+    // Writable by anyone: only the store's own restraint keeps the file whole.
+    fs::permissions(dir, fs::perms::all);
+    int logPipe[2];
+    ASSERT_EQ(pipe(logPipe), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(logPipe[0]);
+        dup2(logPipe[1], STDERR_FILENO);
+        // Root reads anything: run as nobody to meet the permissions.
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+        UserDefault* store = restart();
+        if (store->getIntegerForKey("LeftCoins_Number", -1) != -1) _exit(11);
+        store->setIntegerForKey("LeftCoins_Number", 7);
+        if (store->flush()) _exit(12);
+        if (store->getIntegerForKey("LeftCoins_Number", -1) != 7) _exit(13);
+        UserDefault::destroyInstance();
+        _exit(0);
+    }
+    close(logPipe[1]);
+    std::string logged;
+    char chunk[256];
+    for (ssize_t n; (n = read(logPipe[0], chunk, sizeof chunk)) > 0;) logged.append(chunk, static_cast<size_t>(n));
+    close(logPipe[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status << "\n" << logged;
+    EXPECT_NE(logged.find("cannot read"), std::string::npos) << logged;
+
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(readFile(file), bytes);
+    EXPECT_TRUE(corruptCopies(dir).empty());
+    EXPECT_EQ(restart()->getIntegerForKey("LeftCoins_Number"), 500);
+}
+
 // A program killed at any instant while it saves leaves a store that loads and
 // holds every value it had finished saving: never a torn or empty file.
 TEST_F(UserDefaultTest, KillDuringFlushNeverLosesAFlushedValue)

@@ -91,6 +91,7 @@ TEST_F(BaseTest, TheHeaderAndAWrongAnswerShowTheFiguresStages) {
         level->onWrongAnswer(10);
         runFor(1.0f / 60);
         EXPECT_EQ(storedHp(), 2);
+        EXPECT_EQ(saved("hp"), "2") << "the lost point survives a restart";
         EXPECT_EQ(points->getString(), "   2");
         EXPECT_TRUE(showing(level, c.stage3).empty());
         portraits = showing(level, c.stage2);
@@ -204,6 +205,7 @@ TEST_F(BaseTest, TheLastPointIsTakenOnceAndOpensGameOverForThatLevel) {
     // A second charge in the same frame (a bomb tick, another touch) is ignored.
     level->onWrongAnswer(27);
     EXPECT_EQ(storedHp(), 0);
+    EXPECT_EQ(saved("hp"), "0") << "the lost point survives a restart";
     // The last wrong answer still counts toward the next interstitial.
     EXPECT_EQ(GameConfig::getInstance()->getAdCounter(), 4);
     EXPECT_EQ(countRequests("Za.mp3"), 0);
@@ -211,6 +213,34 @@ TEST_F(BaseTest, TheLastPointIsTakenOnceAndOpensGameOverForThatLevel) {
     ASSERT_NE(GameOver::getCurrent(), nullptr);
     EXPECT_EQ(GameOver::getCurrent()->getLevelId(), 27);
     EXPECT_EQ(Base::getCurrent(), nullptr);
+}
+
+TEST_F(BaseTest, ARevivalRebuildsTheLostLevelFromTheFirstQuestionToTheLast) {
+    // The level table knows the ids 1 to 50; any other id rebuilds nothing.
+    struct Case {
+        int levelId;
+        bool rebuilt;
+    } cases[] = {{0, false}, {1, true}, {50, true}, {51, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.levelId);
+        cocos2d::testing::resetEngine();
+        UserDefault::getInstance()->setIntegerForKey("hp", 0);
+        UserDefault::getInstance()->flush();
+        Director::getInstance()->runWithScene(GameOver::createScene(c.levelId));
+        runFor(1.0f / 60);
+        ASSERT_NE(GameOver::getCurrent(), nullptr);
+        GameOver::getCurrent()->restartLevel();
+        runFor(2.0f / 60);
+        if (!c.rebuilt) {
+            EXPECT_EQ(Base::getCurrent(), nullptr);
+            EXPECT_NE(GameOver::getCurrent(), nullptr);
+            EXPECT_EQ(saved("hp"), "0");
+            continue;
+        }
+        ASSERT_NE(Base::getCurrent(), nullptr);
+        EXPECT_EQ(Base::getCurrent()->getLevelId(), c.levelId);
+        EXPECT_EQ(saved("hp"), "5") << "the revived run starts again with full integrity, also after a restart";
+    }
 }
 
 TEST_F(BaseTest, TheBombChargesLevel50EveryTenSecondsUntilStopped) {
@@ -226,6 +256,7 @@ TEST_F(BaseTest, TheBombChargesLevel50EveryTenSecondsUntilStopped) {
     runFor(1.0f);
     EXPECT_EQ(count->getString(), "10");
     EXPECT_EQ(storedHp(), 4);
+    EXPECT_EQ(saved("hp"), "4");
     EXPECT_EQ(countRequests("bomb.mp3"), 1);
     level->stopBomb();
     runFor(12);

@@ -91,7 +91,8 @@ TEST_F(GameConfigTest, OnlineParamIntReadsTheLeadingNumberAndSaturates)
     } cases[] = {
         {"five", 5},         {"fiveLetters", 5},  {"blank", 20},     {"absent", 20},
         {"fraction", 2},     {"negative", -3},    {"letters", 0},    {"huge", INT_MAX},
-        {"hugeNegative", INT_MIN}, {"spaced", 42}, {"nan", 0},       {"number", 12},
+        {"hugeNegative", INT_MIN}, {"spaced", 42}, {"nan", 0},
+        {"number", 20},  // parameters are texts: a JSON number is a missing one
     };
     GameConfig* config = GameConfig::getInstance();
     for (const Case& c : cases) {
@@ -127,11 +128,28 @@ TEST_F(GameConfigTest, RandomOfferWallInReviewOpensNothingAndDrawsNothing)
 
 TEST_F(GameConfigTest, RandomOfferWallPicksByTheDrawsParity)
 {
-    srand(5);
-    const int draw = rand();
-    srand(5);
-    openRandomOfferWall();
-    EXPECT_EQ(fakebridge::count(draw % 2 ? "nativeOpenOfferWall2001" : "nativeOpenOfferWall2000"), 1);
+    // An even draw opens the wall 2000, an odd one the wall 2001.
+    struct Case {
+        int parity;
+        const char* opened;
+        const char* other;
+    } cases[] = {
+        {0, "nativeOpenOfferWall2000", "nativeOpenOfferWall2001"},
+        {1, "nativeOpenOfferWall2001", "nativeOpenOfferWall2000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opened);
+        unsigned seed = 1;
+        for (;; ++seed) {
+            srand(seed);
+            if (rand() % 2 == c.parity) break;
+        }
+        fakebridge::reset();
+        srand(seed);
+        openRandomOfferWall();
+        EXPECT_EQ(fakebridge::count(c.opened), 1);
+        EXPECT_EQ(fakebridge::count(c.other), 0);
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "FakeBridge.h"
 #include "GameConfig.h"
@@ -51,6 +52,13 @@ void GameTest::TearDown()
     UserDefault::reset();
     std::error_code ignored;
     std::filesystem::remove_all(_dir, ignored);
+}
+
+std::string GameTest::saved(const char* key)
+{
+    const std::map<std::string, std::string> values = UserDefault::readSaved();
+    const auto it = values.find(key);
+    return it == values.end() ? "(nothing)" : it->second;
 }
 
 void GameTest::loadOnlineParams(const std::string& json)

@@ -22,6 +22,9 @@ protected:
     void runFor(float seconds, float dt = 1.0f / 60);
     // Seconds of game time since SetUp.
     float now() const { return _now; }
+    // What the store's file on disk holds under `key`, as a restarted game
+    // would read it ("(nothing)" when the key is not there).
+    static std::string saved(const char* key);
 
     std::string _dir;
     float _now = 0;

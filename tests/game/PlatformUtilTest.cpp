@@ -70,9 +70,14 @@ TEST_F(PlatformUtilTest, LinksAreOpenedOnlyWhenTheyAreWebAddresses)
     loadOnlineParams(R"({"more_game": "file:///etc/passwd"})");
     PlatformUtil* util = PlatformUtil::getInstance();
     util->openUrl("https://example.invalid/a");
+    util->openUrl("HTTP://example.invalid/B");  // schemes are case-insensitive, as the push messages' check has it
     util->openUrl("javascript:alert(1)");
+    util->openUrl("http://example.invalid/a b");
+    util->openUrl(nullptr);
     util->showMoreGames();
     EXPECT_EQ(fakebridge::count("nativeOpenUrl https://example.invalid/a"), 1);
+    EXPECT_EQ(fakebridge::count("nativeOpenUrl HTTP://example.invalid/B"), 1);
+    EXPECT_EQ(fakebridge::count("nativeOpenUrl http://example.invalid/a b"), 0);
     for (const std::string& call : fakebridge::calls()) {
         EXPECT_EQ(call.find("javascript"), std::string::npos);
         EXPECT_EQ(call.find("nativeOpenWebUrl"), std::string::npos);

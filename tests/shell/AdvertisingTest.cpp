@@ -10,6 +10,7 @@
 #include "ShellTestSupport.h"
 #include "SocialUtils.h"
 #include "cocos2d.h"
+#include "testing/EngineTesting.h"
 #include "zuzided.h"
 
 namespace {
@@ -173,6 +174,35 @@ TEST_F(AdvertisingTest, AdBrowserRestartsTheEngineWhenItCloses)
     cocos2d::Director::getInstance()->stopAnimation();
     EXPECT_TRUE(event("banner-browser-close"));
     EXPECT_EQ(engine(), "running");
+}
+
+}  // namespace
+
+namespace {
+
+// Overlays are engine nodes: showing, changing and hiding one draws a frame
+// through the engine's own setters, and nothing else does.
+TEST_F(AdvertisingTest, OverlaysDrawAFrameWhenShownChangedAndHidden)
+{
+    auto drawnIn = [this](float seconds) {
+        const unsigned before = cocos2d::testing::drawnFrames();
+        runFor(seconds);
+        return cocos2d::testing::drawnFrames() - before;
+    };
+    runFor(0.1f);
+    EXPECT_EQ(0u, drawnIn(1.0f));
+    standin::OverlayHost* host = standin::OverlayHost::getInstance();
+    standin::Overlay toast;
+    toast.kind = "toast";
+    toast.bottomStrip = true;
+    toast.texts = {"网络不给力"};
+    const int id = host->show(toast);
+    EXPECT_EQ(1u, drawnIn(1.0f));
+    host->setTexts(id, {"请稍后再试"});
+    EXPECT_EQ(1u, drawnIn(1.0f));
+    host->hide(id);
+    EXPECT_EQ(1u, drawnIn(1.0f));
+    EXPECT_EQ(0u, drawnIn(1.0f));
 }
 
 }  // namespace

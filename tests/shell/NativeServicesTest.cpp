@@ -34,6 +34,9 @@ TEST_F(NativeServicesTest, StoreSheetOfTheGameStartsTheRatingClock)
         bool outSideTime, showGoodAlert;
     } cases[] = {
         {"900000017", 10, true, false},
+        // More than 20 whole seconds away: 20 is not enough, 21 is.
+        {"900000017", 20, true, false},
+        {"900000017", 21, true, true},
         {"900000017", 25, true, true},
         {"900000042", 5, false, true},  // no date stored counts as 1970
     };
@@ -108,21 +111,6 @@ TEST_F(NativeServicesTest, StorePageAddressEndsWithTheId)
     EXPECT_EQ(url.size() - url.find("/cn/app/id"), std::string("/cn/app/id900000042").size());
 }
 
-TEST_F(NativeServicesTest, WebAddressCheck)
-{
-    struct Case {
-        const char* url;
-        bool ok;
-    } cases[] = {
-        {"http://a.example/", true},     {"HTTPS://a.example/x?y=1", true}, {"https://a", true},
-        {"http://", false},              {"http:///path", false},           {"ftp://a.example/", false},
-        {"javascript:alert(1)", false},  {"http://a.example/\n", false},    {"http://a b/", false},
-        {"-http://a.example/", false},   {"", false},
-    };
-    for (const Case& c : cases) EXPECT_EQ(UrlOpener::isWebAddress(c.url), c.ok) << c.url;
-    EXPECT_FALSE(UrlOpener::isWebAddress("http://a.example/" + std::string(2100, 'x')));
-}
-
 TEST_F(NativeServicesTest, SettingsSurviveAndACorruptFileIsKeptAside)
 {
     defaults()->setInteger("HWSCORERECODE", 42);
@@ -134,12 +122,12 @@ TEST_F(NativeServicesTest, SettingsSurviveAndACorruptFileIsKeptAside)
     EXPECT_DOUBLE_EQ(defaults()->getDate("OutSideTime"), 1234.5);
     EXPECT_FALSE(std::filesystem::exists(defaults()->filePath() + ".tmp"));
 
+    int copies = 0;
     for (const char* bad : {"{\"HWSCORERECODE\": {\"int\": ", "[1]", "{\"k\": 5}", "\xff\xfe"}) {
-        std::filesystem::remove(defaults()->filePath() + ".corrupt");
         std::ofstream(defaults()->filePath(), std::ios::binary | std::ios::trunc) << bad;
         defaults()->reload();
         EXPECT_FALSE(defaults()->hasKey("HWSCORERECODE")) << bad;
-        EXPECT_TRUE(std::filesystem::exists(defaults()->filePath() + ".corrupt")) << bad;
+        EXPECT_TRUE(std::filesystem::exists(defaults()->filePath() + ".corrupt-" + std::to_string(++copies))) << bad;
         defaults()->setInteger("HWSCORERECODE", 7);
         defaults()->reload();
         EXPECT_EQ(defaults()->getInteger("HWSCORERECODE"), 7) << bad;

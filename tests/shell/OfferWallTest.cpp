@@ -1,4 +1,5 @@
 #include <climits>
+#include <filesystem>
 
 #include "Bridge.h"
 #include "GameConfig.h"
@@ -8,13 +9,36 @@
 #include "ShellTestSupport.h"
 #include "offerwall/AnAdpter.h"
 #include "offerwall/HelloWorldManage.h"
+#include "platform/UserDefault.h"
 
 namespace {
 
 int g_window, g_controller;
 
+// A second and a third platform, known only to the tests, which remember the
+// walls they were asked to open.
+std::vector<std::string> g_testWallsShown;
+
+template <char First, char Second>
+class TestAdpter : public HWAdapter {
+public:
+    void initialize(const rapidjson::Value& entry, void* window, void* viewController) override
+    {
+        HWAdapter::initialize(entry, window, viewController);
+        platformName = std::string{First, Second};
+    }
+    void show() override { g_testWallsShown.push_back(platformName); }
+};
+
 class OfferWallTest : public ShellTest {
 protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        HelloWorldManage::registerAdapterClass("BoAdpter", [] { return std::make_unique<TestAdpter<'B', 'o'>>(); });
+        HelloWorldManage::registerAdapterClass("CuAdpter", [] { return std::make_unique<TestAdpter<'C', 'u'>>(); });
+        g_testWallsShown.clear();
+    }
     HelloWorldManage* makeManager(bool review = false)
     {
         return HelloWorldManage::defaultManage(review, &g_window, &g_controller);
@@ -66,24 +90,29 @@ TEST_F(OfferWallTest, ConfigurationGivesAdaptersAndRanges)
         bool file;               // a valid HWdefaultConfig.txt exists
         std::vector<Range> expected;
         int randomCount;
-        std::string firstKey;
+        const char* anKey;  // the key the wall of "An" opens with; nullptr: not checked
     } cases[] = {
         {"unknown class skipped",
          R"({"platforms":[{"platformName":"An","showProbability":60,"AppID":"k"},{"platformName":"Xy","showProbability":40}]})",
          false, {{"An", 0, 60}}, 60, "k"},
         {"ranges follow each other",
-         R"({"platforms":[{"platformName":"An","showProbability":20,"AppID":"a"},{"platformName":"An","showProbability":"30","AppID":"b"},{"platformName":"An","showProbability":50,"AppID":"c"}]})",
-         false, {{"An", 0, 20}, {"An", 20, 50}, {"An", 50, 100}}, 100, "a"},
+         R"({"platforms":[{"platformName":"An","showProbability":20,"AppID":"a"},{"platformName":"Bo","showProbability":"30"},{"platformName":"Cu","showProbability":50}]})",
+         false, {{"An", 0, 20}, {"Bo", 20, 50}, {"Cu", 50, 100}}, 100, "a"},
         {"empty parameter uses the file", "", true, {{"An", 0, 100}}, 100, "filekey"},
-        {"broken parameter uses the file", "{\"platforms\":[", true, {{"An", 0, 100}}, 100, "filekey"},
-        {"nothing anywhere", "", false, {}, 0, ""},
-        {"empty key skipped",
-         R"({"platforms":[{"platformName":"An","showProbability":50,"AppID":""},{"platformName":"An","showProbability":10,"AppID":"z"}]})",
-         false, {{"An", 0, 10}}, 10, "z"},
+        {"broken parameter: no walls, the file is not used", "{\"platforms\":[", true, {}, 0, nullptr},
+        {"nothing anywhere", "", false, {}, 0, nullptr},
+        {"an empty key keeps its place and range",
+         R"({"platforms":[{"platformName":"An","showProbability":50,"AppID":""},{"platformName":"Bo","showProbability":10}]})",
+         false, {{"An", 0, 50}, {"Bo", 50, 60}}, 60, ""},
+        {"a missing key too", R"({"platforms":[{"platformName":"An","showProbability":30}]})", false,
+         {{"An", 0, 30}}, 30, ""},
+        {"a platform listed twice: its first entry only",
+         R"({"platforms":[{"platformName":"An","showProbability":20,"AppID":"a"},{"platformName":"Bo","showProbability":30},{"platformName":"An","showProbability":50,"AppID":"b"}]})",
+         false, {{"An", 0, 20}, {"Bo", 20, 50}}, 50, "a"},
         {"probability out of range counts 0",
          R"({"platforms":[{"platformName":"An","showProbability":150,"AppID":"k"}]})", false, {{"An", 0, 0}}, 0,
          "k"},
-        {"not an object", "[1,2]", false, {}, 0, ""},
+        {"not an object", "[1,2]", false, {}, 0, nullptr},
         {"entries that are not objects", R"({"platforms":[3,"An",{"platformName":"An","AppID":"q"}]})", false,
          {{"An", 0, 0}}, 0, "q"},
     };
@@ -95,13 +124,18 @@ TEST_F(OfferWallTest, ConfigurationGivesAdaptersAndRanges)
         useResourceDir(res);
         if (c.file) writeFile(res + "/HWdefaultConfig.txt", kGoodFile);
         loadOnlineParams(c.wallConfig.empty() ? "{}" : "{\"wallConfig\":" + quoted(c.wallConfig) + "}");
+        testing::internal::CaptureStderr();
         HelloWorldManage* m = makeManager();
+        const std::string logged = testing::internal::GetCapturedStderr();
         EXPECT_EQ(ranges(m), c.expected);
         EXPECT_EQ(m->randomCount(), c.randomCount);
-        if (!c.firstKey.empty()) {
+        EXPECT_EQ(logged.find("loadConfigData:数据格式错误!") != std::string::npos,
+                  c.wallConfig.rfind("{\"platforms\":[", 0) == 0 && c.expected.empty())
+            << logged;
+        if (c.anKey) {
             m->show("An");
             ASSERT_FALSE(service()->openedKeys().empty());
-            EXPECT_EQ(service()->openedKeys().back(), c.firstKey);
+            EXPECT_EQ(service()->openedKeys().back(), c.anKey);
         }
     }
 }
@@ -109,21 +143,20 @@ TEST_F(OfferWallTest, ConfigurationGivesAdaptersAndRanges)
 TEST_F(OfferWallTest, RandomShowFollowsTheRanges)
 {
     loadOnlineParams("{\"wallConfig\":" +
-                     quoted(R"({"platforms":[{"platformName":"An","showProbability":20,"AppID":"a"},)"
-                            R"({"platformName":"An","showProbability":30,"AppID":"b"}]})") +
+                     quoted(R"({"platforms":[{"platformName":"Bo","showProbability":20},)"
+                            R"({"platformName":"Cu","showProbability":30}]})") +
                      "}");
     HelloWorldManage* m = makeManager();
     struct Case {
         unsigned draw;
-        const char* key;  // "" when no wall opens
-    } cases[] = {{0, "a"}, {19, "a"}, {20, "b"}, {49, "b"}, {50, ""}, {4294967295u, ""}, {4294967219u, "a"}};
+        const char* wall;  // "" when no wall opens
+    } cases[] = {{0, "Bo"}, {19, "Bo"}, {20, "Cu"}, {49, "Cu"}, {50, ""}, {4294967295u, ""}, {4294967219u, "Bo"}};
     for (const Case& c : cases) {
         NativeRandom::forceNext(c.draw);
-        size_t before = service()->openedKeys().size();
+        g_testWallsShown.clear();
         m->show();
-        std::string opened = service()->openedKeys().size() > before ? service()->openedKeys().back() : "";
-        EXPECT_EQ(opened, c.key) << c.draw;
-        service()->closeWall();
+        EXPECT_EQ(g_testWallsShown, c.wall[0] ? std::vector<std::string>{c.wall} : std::vector<std::string>{})
+            << c.draw;
     }
 }
 
@@ -191,6 +224,24 @@ TEST_F(OfferWallTest, EarnedPointsBecomeCoinsExactlyOnce)
     EXPECT_EQ(stored(), 0);
 }
 
+// A platform listed twice must not take the points twice.
+TEST_F(OfferWallTest, PlatformListedTwiceCreditsItsPointsOnce)
+{
+    loadOnlineParams("{\"wallConfig\":" +
+                     quoted(R"({"platforms":[{"platformName":"An","showProbability":50,"AppID":"k"},)"
+                            R"({"platformName":"An","showProbability":50,"AppID":"k"}]})") +
+                     "}");
+    nativeInitOfferWall();
+    int start = coins();
+    event("offerwall-points", {"50"});
+    for (int check = 0; check < 3; ++check) {
+        nativeSyncOfferWallPoints();
+        runFor(0.1f);
+    }
+    EXPECT_EQ(coins(), start + 50);
+    EXPECT_EQ(stored(), 0);
+}
+
 TEST_F(OfferWallTest, OverlappingChecksLoseNoPoints)
 {
     writeFile(_dir + "/no-resources/HWdefaultConfig.txt", kGoodFile);
@@ -232,6 +283,30 @@ TEST_F(OfferWallTest, FailedServiceCallsKeepThePointsAtTheService)
     nativeSyncOfferWallPoints();
     runFor(0.1f);
     nativeSyncOfferWallPoints();
+    EXPECT_EQ(coins(), start + 12);
+}
+
+// Points leave the wall's store only once their coins are on disk.
+TEST_F(OfferWallTest, UnsavedCoinsSpendNoPoints)
+{
+    writeFile(_dir + "/no-resources/HWdefaultConfig.txt", kGoodFile);
+    nativeInitOfferWall();
+    // A file where the store's directory should be: no flush can succeed.
+    writeFile(_dir + "/blocker", "x");
+    cocos2d::UserDefault::setFilePath(_dir + "/blocker/sub/UserDefault.xml");
+    PlatformDefaults::getInstance()->setInteger("HWSCORERECODE", 12);
+    int start = coins();
+    nativeSyncOfferWallPoints();
+    EXPECT_EQ(stored(), 12);
+    EXPECT_EQ(coins(), start) << "no credit that is not saved";
+    nativeSyncOfferWallPoints();
+    EXPECT_EQ(stored(), 12);
+    EXPECT_EQ(coins(), start) << "nor a second one";
+
+    std::filesystem::remove(_dir + "/blocker");
+    EXPECT_EQ(nativeSyncOfferWallPoints(), 0);
+    EXPECT_EQ(stored(), 0);
+    cocos2d::UserDefault::reset();
     EXPECT_EQ(coins(), start + 12);
 }
 

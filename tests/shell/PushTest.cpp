@@ -138,9 +138,11 @@ TEST_F(PushTest, DeviceTokenReachesBothServices)
 
 TEST_F(PushTest, RemoteMessageWhileRunningReachesBothServices)
 {
-    int before = FirstPushService::handledNotifications();
+    const int first = FirstPushService::handledNotifications();
+    const int second = SecondPushService::handledNotifications();
     EXPECT_TRUE(event("remote-notification", {"aps=hello"}));
-    EXPECT_EQ(FirstPushService::handledNotifications(), before + 1);
+    EXPECT_EQ(FirstPushService::handledNotifications(), first + 1);
+    EXPECT_EQ(SecondPushService::handledNotifications(), second + 1);
 }
 
 TEST_F(PushTest, CoinNotificationFiresAtEightInTheEveningThreeDaysLater)

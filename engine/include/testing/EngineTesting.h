@@ -26,6 +26,23 @@ void touchCancelled(const Vec2& location);
 // Renders the current frame to a PNG; false (with a log line) on failure.
 bool saveScreenshot(const std::string& path);
 
+// --- redraw on change ---------------------------------------------------------
+// Frames the director drew so far (headless: the frames a window would draw).
+unsigned int drawnFrames();
+// Draw every frame, changed or not (what the window did before it redrew on change).
+void setRedrawEveryFrame(bool on);
+// From the next frame on, every frame is also drawn into a recording. A frame
+// the director skips must show exactly what the last drawn frame showed: the
+// same drawing calls, or else the same pixels.
+void startRedrawCheck();
+void stopRedrawCheck();
+// The first skipped frame that would have shown stale pixels since the start,
+// as "frame N: ..."; empty when there was none.
+std::string redrawCheckFailure();
+// Pixels in which the last drawn frame differs from the frame drawn afresh
+// now (0 when the screen is up to date); -1 when no frame was recorded.
+long staleShownPixels();
+
 // One node of the running scene, as a test or a dump sees it.
 struct NodeInfo {
     Node* node = nullptr;
@@ -64,6 +81,12 @@ void clearAudioRequests();
 
 // Clean engine for the next test: no scene, timers, actions or listeners.
 void resetEngine();
+
+// The stores call this right after each durable write of their files (the
+// rename that makes it take effect). With ZQ_KILL_AFTER_WRITES=N in the
+// environment the program kills itself (SIGKILL) at the Nth such write, so a
+// test can stop it between any two writes and check what a restart finds.
+void durableWriteDone();
 
 }  // namespace testing
 }  // namespace cocos2d

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -53,22 +54,22 @@ protected:
 
 }  // namespace
 
-TEST(MobClickCppParse, TurnsEveryJsonValueIntoText) {
+TEST(MobClickCppParse, KeepsTextsAndTakesEveryOtherValueAsMissing) {
     std::map<std::string, std::string> p;
     std::string error;
+    testing::internal::CaptureStderr();
     ASSERT_TRUE(MobClickCpp::parseOnlineParams(
-        R"({"ReviewSwitch":"AppStore_1001_open","show_ad":5,"ratio":2.5,"on":true,"gone":null,)"
+        R"({"ReviewSwitch":["AppStore_1001_open"],"show_ad":5,"ratio":2.5,"on":true,"gone":null,)"
         R"("wallConfig":{"a":[1,"b"]},"empty":"","notice":"3|标题|正文|http://x/"})",
         &p, &error))
         << error;
-    EXPECT_EQ(p["ReviewSwitch"], "AppStore_1001_open");
-    EXPECT_EQ(p["show_ad"], "5");
-    EXPECT_EQ(p["ratio"], "2.5");
-    EXPECT_EQ(p["on"], "true");
-    EXPECT_EQ(p.count("gone"), 0u);
-    EXPECT_EQ(p["wallConfig"], R"({"a":[1,"b"]})");
-    EXPECT_EQ(p["empty"], "");
-    EXPECT_EQ(p["notice"], "3|标题|正文|http://x/");
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(p, (std::map<std::string, std::string>{{"empty", ""}, {"notice", "3|标题|正文|http://x/"}}));
+    for (const char* key : {"ReviewSwitch", "show_ad", "ratio", "on", "gone", "wallConfig"}) {
+        const std::string line = std::string("online parameter \"") + key + "\" is not text; taken as missing\n";
+        EXPECT_NE(log.find(line), std::string::npos) << key << " in " << log;
+    }
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 6) << log;
 }
 
 TEST(MobClickCppParse, RejectsAnythingButAnObject) {
@@ -103,6 +104,8 @@ TEST_F(MobClickCppTest, BadSourcesReportFailure) {
     const std::vector<std::string> sources = {
         writeParams("{\"ReviewSwitch\": "),  // cut short
         _dir + "/does-not-exist.json",
+        // Valid, but far larger than any parameters: never read whole.
+        writeParams("{\"ReviewSwitch\": \"AppStore_1001_open\"" + std::string(300 << 10, ' ') + "}"),
     };
     for (const std::string& source : sources) {
         MobClickCpp::resetForTesting();

@@ -113,6 +113,11 @@ TEST(Script, RejectsBadLinesNamingFileLineAndText) {
         "wait 1s",               // not a number
         "wait nan",              // not a finite number
         "wait 1 2",              // too many
+        "wait 1e300",            // more frames than can be counted
+        "tap 3.4e38 500",        // a coordinate no touch can carry
+        "down 1 -1e7",
+        "drag 0 0 1e30 0",
+        "drag 1 2 3 4 1e9",
         "tap 1",                 // missing y
         "tap x 2",
         "drag 1 2 3",
@@ -154,6 +159,7 @@ TEST(Script, RejectsBadLinesNamingFileLineAndText) {
         "net sideways",
         "net",
         "share-result ok",
+        "await-http 1e20",
         "native",
     };
     for (const char* line : bad) {

@@ -1,0 +1,118 @@
+// The native settings file keeps what it can: entry by entry, every damaged
+// version under its own name, and an unreadable file untouched.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "PlatformDefaults.h"
+#include "ShellTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class NativeSettingsTest : public ShellTest {
+protected:
+    PlatformDefaults* defaults() { return PlatformDefaults::getInstance(); }
+    std::string path() { return defaults()->filePath(); }
+    void store(const std::string& bytes) { std::ofstream(path(), std::ios::binary | std::ios::trunc) << bytes; }
+    static std::string contents(const std::string& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+    std::vector<std::string> copies()
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(_dir)) {
+            const std::string name = entry.path().filename().string();
+            if (name.find(".corrupt") != std::string::npos) names.push_back(name);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(NativeSettingsTest, ReadableEntriesSurviveADamagedOne)
+{
+    const std::string bytes = R"({"HWSCORERECODE":{"int":40.0},"ShowGoodAlert":{"bool":true},)"
+                              R"("colour":{"rgb":"red"},"OutSideTime":{"date":12.5},"odd":[1]})";
+    store(bytes);
+    defaults()->reload();
+    EXPECT_EQ(defaults()->getInteger("HWSCORERECODE"), 40) << "a whole number written as 40.0 is read";
+    EXPECT_TRUE(defaults()->getBool("ShowGoodAlert"));
+    EXPECT_DOUBLE_EQ(defaults()->getDate("OutSideTime"), 12.5);
+    EXPECT_FALSE(defaults()->hasKey("colour"));
+    EXPECT_FALSE(defaults()->hasKey("odd"));
+    ASSERT_EQ(copies(), std::vector<std::string>{"native-settings.json.corrupt-1"});
+    EXPECT_EQ(contents(path() + ".corrupt-1"), bytes) << "the file as it was is kept";
+
+    // The readable entries are on disk again: a restart reads them without
+    // finding damage a second time.
+    defaults()->reload();
+    EXPECT_EQ(defaults()->getInteger("HWSCORERECODE"), 40);
+    EXPECT_TRUE(defaults()->getBool("ShowGoodAlert"));
+    EXPECT_EQ(copies().size(), 1u);
+}
+
+TEST_F(NativeSettingsTest, EveryDamagedFileIsKeptUnderItsOwnNameTheNewestFew)
+{
+    for (int n = 1; n <= 7; ++n) {
+        store("damaged " + std::to_string(n));
+        defaults()->reload();
+        EXPECT_FALSE(defaults()->hasKey("HWSCORERECODE"));
+        EXPECT_FALSE(fs::exists(path())) << "set aside, not left to be found again";
+    }
+    std::vector<std::string> expected;
+    for (int n = 3; n <= 7; ++n) expected.push_back("native-settings.json.corrupt-" + std::to_string(n));
+    EXPECT_EQ(copies(), expected);
+    EXPECT_EQ(contents(path() + ".corrupt-3"), "damaged 3");
+    EXPECT_EQ(contents(path() + ".corrupt-7"), "damaged 7");
+}
+
+// A file the program may not read (permissions) is not a first run: the
+// points and the rating state in it stay, and nothing is written over them.
+TEST_F(NativeSettingsTest, UnreadableFileIsNeverWrittenOver)
+{
+    const std::string bytes = R"({"HWSCORERECODE":{"int":40},"ShowGoodAlert":{"bool":true}})";
+    store(bytes);
+    fs::permissions(path(), fs::perms::none);
+    fs::permissions(_dir, fs::perms::all);  // writable by anyone: only the settings' restraint protects it
+    int logPipe[2];
+    ASSERT_EQ(pipe(logPipe), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(logPipe[0]);
+        dup2(logPipe[1], STDERR_FILENO);
+        // Root reads anything: run as nobody to meet the permissions.
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+        defaults()->reload();
+        if (defaults()->getInteger("HWSCORERECODE", -1) != -1) _exit(11);
+        if (defaults()->setInteger("HWSCORERECODE", 5)) _exit(12);
+        if (defaults()->getInteger("HWSCORERECODE", -1) != 5) _exit(13);
+        _exit(0);
+    }
+    close(logPipe[1]);
+    std::string logged;
+    char chunk[256];
+    for (ssize_t n; (n = read(logPipe[0], chunk, sizeof chunk)) > 0;) logged.append(chunk, static_cast<size_t>(n));
+    close(logPipe[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status << "\n" << logged;
+    EXPECT_NE(logged.find("cannot read"), std::string::npos) << logged;
+
+    fs::permissions(path(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(contents(path()), bytes);
+    EXPECT_TRUE(copies().empty());
+    defaults()->reload();
+    EXPECT_EQ(defaults()->getInteger("HWSCORERECODE"), 40);
+}
+
+}  // namespace
