@@ -68,9 +68,12 @@ void MainPageAd::setContent(const char* title, const char* text, const char* lin
 
 void MainPageAd::onAdClicked(Ref* /*sender*/)
 {
+    // Both marks of the tap reach the disk in one write.
+    UserDefault* store = UserDefault::getInstance();
+    store->beginBatch();
     GameConfig::getInstance()->setLoadedMainPageAd(false);
-    UserDefault::getInstance()->setBoolForKey("MainPageAd_is_clicked", true);
-    UserDefault::getInstance()->flush();
+    store->setBoolForKey("MainPageAd_is_clicked", true);
+    store->endBatch();
     __String* link = getLink();
     PlatformUtil::getInstance()->openUrl(link ? link->getCString() : "");
     removeFromParentAndCleanup(true);
