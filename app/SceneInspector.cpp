@@ -3,6 +3,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/prettywriter.h>
 
+#include <algorithm>
 #include <set>
 
 #include "2d/Label.h"
@@ -123,6 +124,26 @@ std::vector<std::string> SceneInspector::shownTexts() {
     return texts;
 }
 
+std::vector<SceneInspector::Overlap> SceneInspector::overlappingLabels(float tolerance) {
+    std::vector<testing::NodeInfo> inked;
+    for (Node* root : roots()) {
+        for (const testing::NodeInfo& info : testing::collectNodes(root)) {
+            if (info.isLabel && info.visibleOnScreen && info.ink.size.width > 0) inked.push_back(info);
+        }
+    }
+    std::vector<Overlap> out;
+    for (size_t i = 0; i < inked.size(); ++i) {
+        for (size_t j = i + 1; j < inked.size(); ++j) {
+            const cocos2d::Rect& a = inked[i].ink;
+            const cocos2d::Rect& b = inked[j].ink;
+            const float w = std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX());
+            const float h = std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY());
+            if (w > tolerance && h > tolerance) out.push_back(Overlap{inked[i].text, inked[j].text, w, h});
+        }
+    }
+    return out;
+}
+
 Node* SceneInspector::findByTag(int tag, bool visibleOnly) {
     for (Node* root : roots()) {
         for (const testing::NodeInfo& info : testing::collectNodes(root)) {
@@ -219,6 +240,13 @@ std::string SceneInspector::dumpJSON() {
             if (info.isLabel) {
                 w.Key("text");
                 str(info.text);
+                if (info.ink.size.width > 0) {
+                    w.Key("ink");
+                    w.StartArray();
+                    for (float v : {info.ink.getMinX(), info.ink.getMinY(), info.ink.getMaxX(), info.ink.getMaxY()})
+                        w.Double(v);
+                    w.EndArray();
+                }
             }
             if (!info.picture.empty()) {
                 w.Key("picture");

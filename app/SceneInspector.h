@@ -28,6 +28,15 @@ public:
     // drawing order), and the texts of the overlays.
     static std::vector<std::string> shownTexts();
 
+    // Pairs of visible labels whose drawn glyphs (the box around their ink)
+    // share more than `tolerance` in both directions: "TEXT1|TEXT2", each
+    // pair once, in drawing order.
+    struct Overlap {
+        std::string first, second;
+        float width, height;
+    };
+    static std::vector<Overlap> overlappingLabels(float tolerance);
+
     // The first node with the tag, depth first from the running scene, then
     // the notification node. `visibleOnly`: skip nodes not visible on screen.
     static cocos2d::Node* findByTag(int tag, bool visibleOnly);

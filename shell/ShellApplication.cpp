@@ -18,7 +18,7 @@ bool ShellApplication::launch(const LaunchOptions* launchOptions)
     return controller->engineStarted();
 }
 
-int ShellApplication::main(const LaunchOptions* launchOptions)
+int ShellApplication::main(const LaunchOptions* launchOptions, const std::function<int()>& drive)
 {
     if (!launch(launchOptions)) return 1;
     cocos2d::Director* director = cocos2d::Director::getInstance();
@@ -28,10 +28,15 @@ int ShellApplication::main(const LaunchOptions* launchOptions)
         return 2;
     }
     view->retain();
-    cocos2d::Application::runFrames(view);
+    int status = 0;
+    if (drive) {
+        status = drive();
+    } else {
+        cocos2d::Application::runFrames(view);
+    }
     terminate();
     view->release();
-    return 0;
+    return status;
 }
 
 void ShellApplication::terminate()

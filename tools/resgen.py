@@ -18,7 +18,7 @@ caption. "\\n" in a caption breaks the line.
 
 Emoji shapes draw the caption's emoji from the colour emoji font: "emoji" alone on a clear
 ground, "SHAPE+emoji" over one of the plain shapes. A caption "60% 🦶" draws it at 60% of the
-room it has.
+room it has, "left 🪙" at the left end of its room.
 
 A sound recipe is a list of steps separated by ";", played one after the other:
 
@@ -51,11 +51,11 @@ EMOJI_FONT = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"
 
 SHAPES = ("rect", "rounded", "circle", "ellipse", "figure", "arrow", "arrow-left", "arrow-up",
           "arrow-down", "bubble", "star", "grid", "board", "face", "bomb", "cup", "text", "die",
-          "window", "water", "tape", "plug", "cloud", "beach", "birdfoot", "emoji")
+          "window", "water", "tape", "plug", "cloud", "beach", "birdfoot", "parking", "emoji")
 # Shapes an emoji can stand on ("circle+emoji").
 EMOJI_GROUNDS = ("rect", "rounded", "circle", "ellipse")
 # Shapes whose caption is data for the drawing, never written.
-DATA_CAPTIONS = ("board", "die")
+DATA_CAPTIONS = ("board", "die", "parking")
 PLACES = ("center", "none", "ui")
 WAVES = ("sine", "square", "triangle", "sawtooth", "pluck")
 NOISES = ("whitenoise", "pinknoise", "brownnoise")
@@ -228,6 +228,8 @@ def parse_picture(fields):
         board_rows(caption)
     if shape == "die":
         die_pips(caption)
+    if shape == "parking":
+        parking_slots(caption)
     if is_emoji(shape):
         emoji_scale(caption)
     if caption.startswith("@") or "\\" in caption:
@@ -407,18 +409,30 @@ def die_pips(caption):
     return int(caption)
 
 
+def parking_slots(caption):
+    """The numbers painted on the slots of a "parking" picture, left to right; "?" is the slot
+    the car stands on."""
+    slots = caption.split()
+    if len(slots) < 2 or caption.count("?") != 1 or any(len(t) > 3 for t in slots):
+        raise ManifestError(f"a parking's caption is its slots' numbers split by blanks, one of them '?', not '{caption}'")
+    return slots
+
+
 def is_emoji(shape):
     return shape == "emoji" or shape.endswith("+emoji")
 
 
+def draws_emoji(pic):
+    return is_emoji(pic.shape) or pic.shape == "parking"
+
+
 def emoji_scale(caption):
-    """(part of the room, emoji text) of an emoji caption: "🐢" or "60% 🦶"."""
-    m = re.fullmatch(r"(\d{1,3})% +(\S.*)", caption)
-    if not m:
-        return 1.0, caption
-    if not 10 <= int(m.group(1)) <= 100:
+    """(part of the room, to the left?, emoji text) of an emoji caption: "🐢", "60% 🦶" or
+    "left 🪙" (at the left end of its room, leaving the rest free for text the game puts there)."""
+    m = re.fullmatch(r"(?:(\d{1,3})% +)?(left +)?(\S.*)", caption)
+    if m.group(1) and not 10 <= int(m.group(1)) <= 100:
         raise ManifestError(f"an emoji is drawn at 10% to 100% of its room, not {m.group(1)}%")
-    return int(m.group(1)) / 100.0, m.group(2)
+    return (int(m.group(1)) / 100.0 if m.group(1) else 1.0), bool(m.group(2)), m.group(3)
 
 
 def wave_points(x0, x1, y, amplitude, period):
@@ -662,6 +676,25 @@ def shape_drawing(pic, stroke):
             args += ["-stroke", colour, "-strokewidth", f"{width:.1f}"]
             args += [a for line in lines for a in ("-draw", f"stroke-linecap round {line}")]
         return args, full_box
+    if shape == "parking":
+        # A row of slots seen from above, each with its number painted at its foot; the car
+        # stands on the slot marked "?".
+        slots = parking_slots(pic.caption)
+        n = len(slots)
+        line = max(2, stroke)
+        size = int(min(W / n * 0.5, H * 0.16))
+        args = pen + ["-draw", f"rectangle {x0},{y0} {x1},{y1}",
+                      "-fill", "#ffffff", "-stroke", "none"]
+        for k in range(n + 1):
+            x = x0 + (x1 - x0) * k / n
+            args += ["-draw", f"rectangle {x - line / 2:.1f},{y0 + H * 0.08:.1f} {x + line / 2:.1f},{y1 - H * 0.05:.1f}"]
+        args += ["-font", FONT, "-pointsize", str(size), "-gravity", "NorthWest"]
+        for k, number in enumerate(slots):
+            if number == "?":
+                continue
+            tx = x0 + (x1 - x0) * (k + 0.5) / n - text_width(number) * size / 2
+            args += ["-annotate", f"+{tx:.0f}+{y1 - H * 0.12 - size:.0f}", escape_label(number)]
+        return args, full_box
     if shape == "emoji":
         return [], (cx, cy, W - 2 * i, H - 2 * i)
     if shape == "text":
@@ -671,6 +704,17 @@ def shape_drawing(pic, stroke):
 
 def escape_label(text):
     return text.replace("%", "%%")
+
+
+def emoji_layer(emoji, room_w, room_h, geometry):
+    """Arguments that lay colour emoji, as large as fits room_w x room_h, over the picture, their
+    centre moved by geometry from the picture's centre. Gravity is cleared first: Pango would turn
+    the glyphs with it."""
+    markup = emoji.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+    return ["(", "+size", "+gravity", "-background", "none", "-density", "72",
+            "pango:" + escape_label(f'<span font="Noto Color Emoji 160">{markup}</span>'),
+            "-trim", "+repage", "-resize", f"{room_w}x{room_h}", ")",
+            "-gravity", "center", "-geometry", geometry, "-composite"]
 
 
 def picture_command(pic, out_path):
@@ -684,14 +728,20 @@ def picture_command(pic, out_path):
     if pic.place == "ui":
         pass  # an interface picture: the game writes on it, or it stands behind what it shows
     elif is_emoji(pic.shape):
-        scale, emoji = emoji_scale(pic.caption)
+        scale, left, emoji = emoji_scale(pic.caption)
         room_w, room_h = max(1, int(bw * scale)), max(1, int(bh * scale))
-        markup = emoji.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
         geometry = "%+d%+d" % (round(bcx - (W - 1) / 2.0), round(bcy - (H - 1) / 2.0))
-        caption_args = ["(", "+size", "-background", "none", "-density", "72",
-                        "pango:" + escape_label(f'<span font="Noto Color Emoji 160">{markup}</span>'),
-                        "-trim", "+repage", "-resize", f"{room_w}x{room_h}", ")",
-                        "-gravity", "center", "-geometry", geometry, "-composite"]
+        if left:
+            room_w = min(room_w, room_h)
+            geometry = "%+d%+d" % (round(bcx - bw / 2.0 + room_w / 2.0 - (W - 1) / 2.0),
+                                   round(bcy - (H - 1) / 2.0))
+        caption_args = emoji_layer(emoji, room_w, room_h, geometry)
+    elif pic.shape == "parking":
+        slots = parking_slots(pic.caption)
+        n, k = len(slots), slots.index("?")
+        room = int(W / n * 0.9)
+        geometry = "%+d%+d" % (round(W * (k + 0.5) / n - (W - 1) / 2.0), round(-H * 0.08))
+        caption_args = emoji_layer("🚙", room, room, geometry)
     elif pic.shape == "text":
         fitted = fit_caption(pic.caption, bw, bh, largest=min(200, int(bh)))
         if fitted:
@@ -705,14 +755,13 @@ def picture_command(pic, out_path):
     elif pic.place == "center" and pic.shape not in DATA_CAPTIONS:
         colour = text_colour(pic.colour)
         fitted = fit_caption(pic.caption, bw, bh, largest=44)
-        gravity = "center"
         geometry = "%+d%+d" % (round(bcx - (W - 1) / 2.0), round(bcy - (H - 1) / 2.0))
         if fitted:
             size, lines = fitted
             caption_args = ["(", "+size", "-background", "none", "-fill", colour, "-stroke", "none",
                             "-font", FONT, "-pointsize", str(size), "-gravity", "center",
                             "label:" + escape_label("\n".join(lines)), ")",
-                            "-gravity", gravity, "-geometry", geometry, "-composite"]
+                            "-gravity", "center", "-geometry", geometry, "-composite"]
     args += caption_args
     args += ["-depth", "8", "-define", "png:exclude-chunks=date,time,tIME", "PNG32:" + out_path]
     return args
@@ -781,7 +830,7 @@ def generate(manifest, out_dir, state_path, jobs, verbose=False):
     sox = shutil.which("sox")
     missing = [tool for tool, path in (("ImageMagick convert", CONVERT), ("sox", sox), ("font", FONT))
                if not path or not os.path.exists(path)]
-    if any(isinstance(e, Picture) and is_emoji(e.shape) for e in entries):
+    if any(isinstance(e, Picture) and draws_emoji(e) for e in entries):
         if not os.path.exists(EMOJI_FONT):
             missing.append("the colour emoji font")
         elif not missing and not has_pango(CONVERT):

@@ -81,6 +81,9 @@ public:
 
     // Height of one line of the label's font.
     float getLineHeight() const;
+    // The part of the content the glyphs cover, in the label's own space
+    // (y up); an empty rectangle when nothing is drawn.
+    Rect getInkRect() const;
 
     void draw(Renderer* renderer, const DrawContext& context) override;
 

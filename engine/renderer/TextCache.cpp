@@ -33,12 +33,11 @@ std::shared_ptr<TextLayout> TextCache::layout(const std::string& text, const Tex
         return found->second->layout;
     }
     auto layout = std::make_shared<TextLayout>(text, style);
-    _entries.push_front({key, layout});
+    const size_t bytes = layout->getTextureBytes();
+    _entries.push_front({key, layout, bytes});
     _index.emplace(std::move(key), _entries.begin());
-    while (_entries.size() > _capacity) {
-        _index.erase(_entries.back().key);
-        _entries.pop_back();
-    }
+    _bytes += bytes;
+    trim();
     return layout;
 }
 
@@ -46,14 +45,34 @@ void TextCache::clear()
 {
     _index.clear();
     _entries.clear();
+    _bytes = 0;
 }
 
 void TextCache::setCapacity(size_t capacity)
 {
     _capacity = capacity < 1 ? 1 : capacity;
-    while (_entries.size() > _capacity) {
-        _index.erase(_entries.back().key);
-        _entries.pop_back();
+    trim();
+}
+
+void TextCache::setMemoryLimit(size_t bytes)
+{
+    _limit = bytes;
+    trim();
+}
+
+void TextCache::trim()
+{
+    // From the least recently used up. A layout being handed out is in use.
+    auto it = _entries.end();
+    while ((_entries.size() > _capacity || _bytes > _limit) && it != _entries.begin()) {
+        --it;
+        // A label still shows it: dropping it would free nothing.
+        if (it->layout.use_count() > 1) {
+            continue;
+        }
+        _bytes -= it->bytes;
+        _index.erase(it->key);
+        it = _entries.erase(it);
     }
 }
 

@@ -129,6 +129,7 @@ void TextLayout::layOut(const std::vector<char32_t>& codepoints)
         return;
     }
     _lineHeight = float(TTF_FontLineSkip(primary));
+    const std::vector<FontFace> companions = FontResolver::getInstance()->companions(_style.face);
 
     _glyphs.reserve(codepoints.size());
     for (char32_t c : codepoints) {
@@ -145,15 +146,20 @@ void TextLayout::layOut(const std::vector<char32_t>& codepoints)
         int face = 0;
         TTF_Font* font = primary;
         if (!fontHasGlyph(primary, c)) {
-            FontFace fallback = FontResolver::getInstance()->fallbackFor(c);
-            TTF_Font* other = fallback.valid() ? fonts->get(fallback, _style.size) : nullptr;
-            if (other && fontHasGlyph(other, c)) {
-                auto known = std::find(_faces.begin(), _faces.end(), fallback);
-                face = int(known - _faces.begin());
-                if (known == _faces.end()) {
-                    _faces.push_back(fallback);
+            // The font name's further families first, then any installed font.
+            for (size_t k = 0; k <= companions.size(); ++k) {
+                const FontFace candidate =
+                    k < companions.size() ? companions[k] : FontResolver::getInstance()->fallbackFor(c);
+                TTF_Font* other = candidate.valid() ? fonts->get(candidate, _style.size) : nullptr;
+                if (other && fontHasGlyph(other, c)) {
+                    auto known = std::find(_faces.begin(), _faces.end(), candidate);
+                    face = int(known - _faces.begin());
+                    if (known == _faces.end()) {
+                        _faces.push_back(candidate);
+                    }
+                    font = other;
+                    break;
                 }
-                font = other;
             }
         }
         _glyphs.push_back({c, face, advanceOf(font, c)});
@@ -199,6 +205,44 @@ void TextLayout::layOut(const std::vector<char32_t>& codepoints)
         }
         line.x = int(std::floor(x));
         line.y = int(std::floor(top + _lineHeight * float(i)));
+    }
+    measureInk();
+}
+
+void TextLayout::measureInk()
+{
+    FontCache* fonts = FontCache::getInstance();
+    TTF_Font* primary = fonts->get(_faces[0], _style.size);
+    if (!primary || !_hasInk) {
+        return;
+    }
+    // Every face is drawn on the primary face's baseline (see render).
+    const int ascent = TTF_FontAscent(primary);
+    float left = _contentSize.width, top = _contentSize.height, right = 0, bottom = 0;
+    for (const Line& line : _lines) {
+        int x = line.x;
+        for (int i = line.begin; i < line.end; ++i) {
+            const Glyph& g = _glyphs[i];
+            TTF_Font* font = fonts->get(_faces[g.face], _style.size);
+            int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+            if (!isSpace(g.codepoint) && font &&
+                TTF_GlyphMetrics32(font, Uint32(g.codepoint), &minx, &maxx, &miny, &maxy, &advance) == 0 &&
+                maxx > minx && maxy > miny) {
+                const int baseline = line.y + ascent;
+                left = std::min(left, float(x + minx));
+                right = std::max(right, float(x + maxx));
+                top = std::min(top, float(baseline - maxy));
+                bottom = std::max(bottom, float(baseline - miny));
+            }
+            x += g.advance;
+        }
+    }
+    left = std::max(left, 0.0f);
+    top = std::max(top, 0.0f);
+    right = std::min(right, _contentSize.width);
+    bottom = std::min(bottom, _contentSize.height);
+    if (right > left && bottom > top) {
+        _inkRect = Rect(left, top, right - left, bottom - top);
     }
 }
 
@@ -268,13 +312,26 @@ Texture2D* TextLayout::getTexture()
     return _texture;
 }
 
-Texture2D* TextLayout::render()
+void TextLayout::textureSize(int* width, int* height) const
 {
     // Beyond any screen; a runaway text is cut rather than allocating gigabytes.
     constexpr int kMaxSide = 8192;
-    const int width = std::min(kMaxSide, int(std::ceil(_contentSize.width)));
-    const int height = std::min(kMaxSide, int(std::ceil(_contentSize.height)));
-    if (!_hasInk || width <= 0 || height <= 0) {
+    *width = _hasInk ? std::min(kMaxSide, int(std::ceil(_contentSize.width))) : 0;
+    *height = _hasInk ? std::min(kMaxSide, int(std::ceil(_contentSize.height))) : 0;
+}
+
+size_t TextLayout::getTextureBytes() const
+{
+    int width = 0, height = 0;
+    textureSize(&width, &height);
+    return width > 0 && height > 0 ? size_t(width) * size_t(height) * 4 : 0;
+}
+
+Texture2D* TextLayout::render()
+{
+    int width = 0, height = 0;
+    textureSize(&width, &height);
+    if (width <= 0 || height <= 0) {
         return nullptr;
     }
     SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);

@@ -89,6 +89,7 @@ class CoverageTest(unittest.TestCase):
             ("x.png | 10x10 | #112233 | die | 7", "1 to 6"),
             ("x.png | 10x10 | #112233 | star+emoji | 🐢", "shape"),
             ("x.png | 10x10 | #112233 | emoji | 5% 🐢", "10% to 100%"),
+            ("x.png | 10x10 | #112233 | parking | 16 06 68", "one of them '?'"),
             ("x.png | 0x10 | #112233 | rect | a", "range"),
             ("x.gif | 10x10 | #112233 | rect | a", ".png or .mp3"),
             ("../x.png | 10x10 | #112233 | rect | a", "relative"),
