@@ -352,10 +352,15 @@ def balanced_wrap(text, ems):
     return lines
 
 
+# Words this short ("救生员", "路人") are not broken over two lines.
+WHOLE_WORD = 4
+
+
 def fit_caption(text, box_w, box_h, largest, smallest=8):
     """(pointsize, lines) of the largest caption that fits the box, or None."""
+    whole = len(text) <= WHOLE_WORD and "\n" not in text
     for size in range(int(largest), smallest - 1, -1):
-        lines = balanced_wrap(text, box_w / size)
+        lines = [text] if whole else balanced_wrap(text, box_w / size)
         widest = max(text_width(line) for line in lines) * size
         if widest <= box_w and len(lines) * size * 1.3 <= box_h:
             return size, lines
