@@ -23,7 +23,7 @@ bool isHttpUrl(const std::string& s) {
 }  // namespace
 
 std::string CommandLine::usage() {
-    return "usage: zivara-quiz [--headless --script FILE|-] [--data-dir DIR] [--online-config FILE|URL]\n"
+    return "usage: zivara-quiz [[--headless] --script FILE|-] [--data-dir DIR] [--online-config FILE|URL]\n"
            "                   [--seed N] [--launch-notification COINS] [--launch-notification-info KEY=VALUE]\n"
            "                   [--region-endpoints URL1,URL2]\n"
            "                   [--net up|down] [--resources DIR]\n";
@@ -110,7 +110,6 @@ bool CommandLine::parse(const std::vector<std::string>& args, Options* options, 
     }
     if (!o.help) {
         if (o.headless && o.script.empty()) return fail("--headless needs --script FILE (or --script - for standard input)");
-        if (!o.headless && !o.script.empty()) return fail("--script runs only with --headless");
     }
     *options = o;
     return true;

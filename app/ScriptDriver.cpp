@@ -18,6 +18,8 @@
 #include "StandInControl.h"
 #include "UrlOpener.h"
 #include "base/Director.h"
+#include "platform/Application.h"
+#include "platform/GLView.h"
 #include "network/HttpClient.h"
 #include "platform/UserDefault.h"
 #include "testing/EngineTesting.h"
@@ -53,7 +55,7 @@ bool writeFile(const std::string& path, const std::string& content) {
 
 }  // namespace
 
-ScriptDriver::ScriptDriver(std::string outputDir) : _outputDir(std::move(outputDir)) {}
+ScriptDriver::ScriptDriver(std::string outputDir, Clock clock) : _outputDir(std::move(outputDir)), _clock(clock) {}
 
 bool ScriptDriver::check(const Script& script, std::string* error) {
     for (const ScriptCommand& c : script.commands()) {
@@ -75,6 +77,7 @@ int ScriptDriver::run(const Script& script) {
         return Bad;
     }
     for (const ScriptCommand& c : script.commands()) {
+        if (windowClosed()) return Ok;  // the person watching closed it
         const Outcome outcome = execute(script, c);
         if (outcome != Ok) return outcome;
     }
@@ -91,7 +94,19 @@ ScriptDriver::Outcome ScriptDriver::bad(const Script& script, const ScriptComman
     return Bad;
 }
 
+bool ScriptDriver::windowClosed() const {
+    if (_clock != Clock::Real) return false;
+    cocos2d::Director* director = cocos2d::Director::getInstance();
+    cocos2d::GLView* view = director->getOpenGLView();
+    return !view || view->windowShouldClose() || director->isEnding();
+}
+
 void ScriptDriver::frames(long count) {
+    if (_clock == Clock::Real) {
+        cocos2d::GLView* view = cocos2d::Director::getInstance()->getOpenGLView();
+        if (view && count > 0) cocos2d::Application::runFrames(view, count * double(kFrameTime));
+        return;
+    }
     for (long i = 0; i < count; ++i) testing::stepFrames(1, kFrameTime);
 }
 
@@ -334,6 +349,10 @@ ScriptDriver::Outcome ScriptDriver::execute(const Script& script, const ScriptCo
             if (std::chrono::steady_clock::now() > deadline)
                 return fail(script, c, "await-http: " + std::to_string(http->getPendingCount()) +
                                            " request(s) still pending after the time limit");
+            if (_clock == Clock::Real) {
+                frames(1);  // in a window game time is real time
+                continue;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             cocos2d::Director::getInstance()->stepFrame(0);
         }

@@ -5,8 +5,8 @@
 
 #include "Script.h"
 
-// Runs a checked script against the running game between frames, at a fixed
-// step of 1/60 s. Result: 0 when every command ran and every expectation held,
+// Runs a checked script against the running game between frames: headless at
+// a fixed step of 1/60 s, in a window in real time. Result: 0 when every command ran and every expectation held,
 // 1 at the first expectation that failed (one line on standard error: where,
 // what was expected, what was seen), 2 for a command that cannot run (an
 // unknown scene or native event).
@@ -14,8 +14,12 @@ class ScriptDriver {
 public:
     static constexpr float kFrameTime = 1.0f / 60;
 
+    // Fixed: frames of kFrameTime as fast as the machine allows (headless).
+    // Real: the window's own frames in real time; `wait S` lasts S seconds.
+    enum class Clock { Fixed, Real };
+
     // Relative screenshot and dump files land in `outputDir`.
-    explicit ScriptDriver(std::string outputDir);
+    explicit ScriptDriver(std::string outputDir, Clock clock = Clock::Fixed);
 
     // What can be checked before the game starts (scene names): false with
     // "<file>:<line>: <reason>: <line>" in `error`.
@@ -31,10 +35,12 @@ private:
     Outcome bad(const Script& script, const ScriptCommand& c, const std::string& message);
 
     void frames(long count);
+    bool windowClosed() const;
     void touch(int phase, float x, float y);  // 0 down, 1 move, 2 up; one frame each
     std::string outputPath(const std::string& name) const;
 
     std::string _outputDir;
+    Clock _clock;
     // How many of the opened addresses earlier `expect url` checks have seen.
     size_t _urlsSeen = 0;
 };

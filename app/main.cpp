@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <sstream>
@@ -22,6 +23,7 @@
 #include "StandInControl.h"
 #include "base/Director.h"
 #include "network/HttpClient.h"
+#include "platform/Application.h"
 #include "platform/FileUtils.h"
 #include "platform/GLView.h"
 #include "platform/UserDefault.h"
@@ -139,13 +141,24 @@ int runHeadless(const Script& script) {
     return status;
 }
 
-int runWindow() {
+int runWindow(const Script* script) {
     if (!hasDisplay()) {
         explainNoDisplay();
         return 2;
     }
     CocosDenshion::SimpleAudioEngine::enableDevice();  // without a device: one log line, then silence
-    const int status = ShellApplication::main(&LaunchOptions::current());
+    // With a script, the window plays it in real time and closes at its end.
+    std::function<int()> replay;
+    if (script) {
+        replay = [script] {
+            // The first frame, before the script, as headless.
+            cocos2d::Application::runFrames(cocos2d::Director::getInstance()->getOpenGLView(),
+                                            ScriptDriver::kFrameTime);
+            ScriptDriver driver(ZQ_SHOTS_DIR, ScriptDriver::Clock::Real);
+            return driver.run(*script);
+        };
+    }
+    const int status = ShellApplication::main(&LaunchOptions::current(), replay);
     if (status == 2) explainNoDisplay();
     cocos2d::network::HttpClient::destroyInstance();
     return status;
@@ -167,7 +180,7 @@ int main(int argc, char** argv) {
 
     // A script that cannot run should fail before the game starts.
     Script script;
-    if (options.headless) {
+    if (!options.script.empty()) {
         std::string text;
         if (!readScript(options.script, &text)) {
             std::fprintf(stderr, "zivara-quiz: cannot read the script %s\n", options.script.c_str());
@@ -191,5 +204,6 @@ int main(int argc, char** argv) {
     setUpResources(options);
     setUpServices(options);
 
-    return options.headless ? runHeadless(script) : runWindow();
+    if (options.headless) return runHeadless(script);
+    return runWindow(options.script.empty() ? nullptr : &script);
 }

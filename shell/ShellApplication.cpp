@@ -17,7 +17,7 @@ bool ShellApplication::launch(const LaunchOptions* launchOptions)
     return controller->engineStarted();
 }
 
-int ShellApplication::main(const LaunchOptions* launchOptions)
+int ShellApplication::main(const LaunchOptions* launchOptions, const std::function<int()>& drive)
 {
     if (!launch(launchOptions)) return 1;
     cocos2d::Director* director = cocos2d::Director::getInstance();
@@ -27,12 +27,17 @@ int ShellApplication::main(const LaunchOptions* launchOptions)
         return 2;
     }
     view->retain();
-    cocos2d::Application::runFrames(view);
+    int status = 0;
+    if (drive) {
+        status = drive();
+    } else {
+        cocos2d::Application::runFrames(view);
+    }
     AppController::shareInstance()->applicationWillResignActive();
     AppController::shareInstance()->applicationWillTerminate();
     director->purgeDirector();
     view->release();
-    return 0;
+    return status;
 }
 
 void ShellApplication::applicationDidEnterBackground()

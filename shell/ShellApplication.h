@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "cocos2d.h"
 
 struct LaunchOptions;
@@ -15,9 +17,11 @@ public:
     static bool launch(const LaunchOptions* launchOptions);
 
     // The window program: launch, then frames paced at the engine's interval
-    // until the window is closed; then the application's will-terminate
-    // event. Returns the exit status (2 when no window could be opened).
-    static int main(const LaunchOptions* launchOptions);
+    // until the window is closed (or, given `drive`, for as long as it runs
+    // the frames itself, its result the exit status); then the application's
+    // will-terminate event. Returns the exit status (2 when no window could be
+    // opened).
+    static int main(const LaunchOptions* launchOptions, const std::function<int()>& drive = nullptr);
 
     bool applicationDidFinishLaunching() override { return true; }
     void applicationDidEnterBackground() override;

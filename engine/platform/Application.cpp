@@ -87,37 +87,40 @@ void Application::setAnimationInterval(double seconds)
     Director::getInstance()->setAnimationInterval(seconds);
 }
 
-void Application::runFrames(GLView* view)
+void Application::runFrames(GLView* view, double seconds)
 {
     Director* director = Director::getInstance();
     // `kill -USR1` prints "frames: run N drawn M" on standard error.
     std::signal(SIGUSR1, reportFrames);
     using Clock = std::chrono::steady_clock;
-    auto next = Clock::now();
+    // The pace carries over from one call to the next (a script's steps).
+    static Clock::time_point next = Clock::now();
+    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                             std::chrono::duration<double>(std::min(seconds, 1.0e7)));
     while (!view->windowShouldClose() && !director->isEnding()) {
+        auto now = Clock::now();
+        if (next < now) {
+            // Running late: start pacing afresh instead of racing to catch up.
+            next = now;
+        }
+        // Never more frames than the frame rate, whatever input arrives.
+        std::this_thread::sleep_until(next);
         director->mainLoop();
         s_framesRun.store(director->getTotalFrames());
         s_framesDrawn.store(director->getDrawnFrames());
         next += std::chrono::duration_cast<Clock::duration>(
             std::chrono::duration<double>(director->getAnimationInterval()));
-        auto now = Clock::now();
-        if (next < now) {
-            // Running late: start pacing afresh instead of racing to catch up.
-            next = now;
+        now = Clock::now();
+        if (next >= deadline) {
+            break;
         }
         const double idle = director->getIdleTime();
         if (idle > 0) {
             // Nothing moves and nothing is due: sleep until input or the next
             // timer; the frame after it gets the real time that passed.
             const double untilNext = std::chrono::duration<double>(next - now).count();
-            view->waitEvents(std::max(idle, untilNext));
-        }
-        // Never more frames than the frame rate, whatever input arrives.
-        now = Clock::now();
-        if (next > now) {
-            std::this_thread::sleep_until(next);
-        } else {
-            next = now;
+            const double untilDeadline = std::chrono::duration<double>(deadline - now).count();
+            view->waitEvents(std::min(std::max(idle, untilNext), untilDeadline));
         }
     }
 }

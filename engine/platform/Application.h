@@ -35,10 +35,11 @@ public:
     int run();
     // The window's frame loop (what run() does after the launch): frames at
     // most at the animation interval; when nothing moves and nothing is due
-    // it sleeps until input or the next timer. Returns when the window closes
-    // or the director ends. `kill -USR1` prints "frames: run N drawn M" on
-    // standard error meanwhile.
-    static void runFrames(GLView* view);
+    // it sleeps until input or the next timer. Returns when the window closes,
+    // the director ends or `seconds` of real time have passed (at least one
+    // frame; the pace carries over to the next call). `kill -USR1` prints
+    // "frames: run N drawn M" on standard error meanwhile.
+    static void runFrames(GLView* view, double seconds = 1.0e7);
 
     void setAnimationInterval(double seconds);
     LanguageType getCurrentLanguage() const { return LanguageType::CHINESE; }

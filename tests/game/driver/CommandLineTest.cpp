@@ -12,6 +12,14 @@ TEST(CommandLine, DefaultsToTheWindow) {
     EXPECT_FALSE(o.launchNotificationCoins.has_value());
 }
 
+TEST(CommandLine, AScriptWithoutHeadlessPlaysInTheWindow) {
+    Options o;
+    std::string error;
+    ASSERT_TRUE(CommandLine::parse({"--script", "a.txt"}, &o, &error)) << error;
+    EXPECT_FALSE(o.headless);
+    EXPECT_EQ(o.script, "a.txt");
+}
+
 TEST(CommandLine, ReadsEveryOption) {
     Options o;
     std::string error;
@@ -37,7 +45,6 @@ TEST(CommandLine, RejectsWhatCannotRun) {
     const std::vector<std::vector<std::string>> bad = {
         {"--fullscreen"},
         {"--headless"},                        // nothing to run
-        {"--script", "a.txt"},                 // scripts need --headless
         {"--headless", "--script"},            // missing value
         {"--seed", "banana"},
         {"--seed", "-1"},

@@ -1,0 +1,43 @@
+cmake_minimum_required(VERSION 3.16)
+# A script played in a window: real frames in real time (its waits take their
+# seconds), the same commands and checks as headless, the exit status of the
+# script; a failed check fails the run as it does headless.
+# -DEXE=program -DSCRIPT=file -DDATA=scratch folder
+find_program(XVFB_RUN xvfb-run)
+if(NOT XVFB_RUN)
+  message("skipped: xvfb-run is missing")
+  return()
+endif()
+file(REMOVE_RECURSE ${DATA})
+file(MAKE_DIRECTORY ${DATA}/store)
+# The window's own exit (the display's libraries, the game's lifelong objects
+# dropped by the director's purge) is not what this checks: no leak report.
+set(ENV{ASAN_OPTIONS} "$ENV{ASAN_OPTIONS}:detect_leaks=0")
+
+string(TIMESTAMP start "%s")
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env SDL_AUDIODRIVER=dummy
+          ${XVFB_RUN} -a -s "-screen 0 640x1136x24" ${EXE} --data-dir ${DATA}/store --net down --script ${SCRIPT}
+  RESULT_VARIABLE status
+  ERROR_VARIABLE err)
+string(TIMESTAMP end "%s")
+message("${err}")
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the replay ended with status ${status}")
+endif()
+math(EXPR took "${end} - ${start}")
+if(took LESS 3)
+  message(FATAL_ERROR "three seconds of waits took ${took} s: not real time")
+endif()
+
+# A failing check ends the window's replay with status 1, naming the line.
+file(WRITE ${DATA}/failing.txt "wait 0.2\nexpect scene NoSuchScreen\n")
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env SDL_AUDIODRIVER=dummy
+          ${XVFB_RUN} -a -s "-screen 0 640x1136x24" ${EXE} --data-dir ${DATA}/store --net down
+          --script ${DATA}/failing.txt
+  RESULT_VARIABLE status
+  ERROR_VARIABLE err)
+if(NOT status EQUAL 1 OR NOT err MATCHES "failing.txt:2: expected scene NoSuchScreen")
+  message(FATAL_ERROR "a failed check in a window: status ${status}, errors:\n${err}")
+endif()
