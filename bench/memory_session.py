@@ -104,21 +104,32 @@ def main():
     if not screens:
         sys.exit("no screens found in game/SceneList.cpp")
     visit = tour(screens)
-    with tempfile.TemporaryDirectory(prefix="zq-memory-session-") as data:
-        _, status, before = run(args.program, visit, data)
-    if status != 0:
-        sys.exit("zivara-quiz ended with status %d on the visit of every screen" % status)
+    session = generate(args.actions, args.seed, screens)
+    # The same lines, each a wait of no time as long as the action it stands for.
+    idle = "\n".join("wait 0." + "0" * max(0, len(line) - 7) if not line.startswith("#") else line
+                     for line in session.splitlines()) + "\n"
+    idle_visit = "\n".join(("wait 0." + "0" * max(0, len(line) - 7)) if line.startswith("goto") else line
+                           for line in visit.splitlines()) + "\n"
+    peaks = []
+    for script in (idle_visit + idle, visit + idle):
+        with tempfile.TemporaryDirectory(prefix="zq-memory-session-") as data:
+            _, status, peak = run(args.program, script, data)
+        if status != 0:
+            sys.exit("zivara-quiz ended with status %d" % status)
+        peaks.append(peak)
+    start, before = peaks
     with tempfile.TemporaryDirectory(prefix="zq-memory-session-") as data:
         began = time.monotonic()
-        samples, status, peak = run(args.program, visit + generate(args.actions, args.seed, screens), data)
+        samples, status, after = run(args.program, visit + session, data)
         seconds = time.monotonic() - began
     if status != 0 or not samples:
         sys.exit("zivara-quiz ended with status %d" % status)
-    after = samples[-1][1]
     print("%d random actions over %d screens, %.1f s" % (args.actions, len(screens), seconds))
-    print("RSS every screen seen %.1f MB, after %.1f MB, peak %.1f MB, growth %+.1f MB" %
-          (before / 1024, after / 1024, peak / 1024, (after - before) / 1024))
-    for fraction in (0.25, 0.5, 0.75):
+    print("peak RSS: start (loading screen) %.1f MB, every screen seen %.1f MB, after the random session %.1f MB" %
+          (start / 1024, before / 1024, after / 1024))
+    print("growth: %+.1f MB from the start, %+.1f MB once every screen was seen" %
+          ((after - start) / 1024, (after - before) / 1024))
+    for fraction in (0.25, 0.5, 0.75, 1.0):
         t, kb = samples[min(len(samples) - 1, int(len(samples) * fraction))]
         print("  at %4.0f s: %.1f MB" % (t, kb / 1024))
 

@@ -1,8 +1,6 @@
 #include "PlatformDefaults.h"
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,95 +19,19 @@
 #include "base/JsonParse.h"
 #include "base/ccLog.h"
 #include "platform/FileUtils.h"
-#include "testing/EngineTesting.h"
 
 namespace {
 
 // Damaged copies kept beside the settings file; older ones are dropped.
 const int kKeptDamagedCopies = 5;
 
-// The whole file; false with the reason in `error` (ENOENT or ENOTDIR: there
-// is none).
-bool readFile(const std::string& path, std::string& out, int& error)
-{
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = errno;
-        return false;
-    }
-    char buf[4096];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = errno;
-            ::close(fd);
-            return false;
-        }
-        out.append(buf, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return true;
-}
-
-bool writeAll(int fd, const std::string& data)
-{
-    size_t done = 0;
-    while (done < data.size()) {
-        ssize_t w = ::write(fd, data.data() + done, data.size() - done);
-        if (w < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += static_cast<size_t>(w);
-    }
-    return true;
-}
-
-std::string directoryOf(const std::string& path)
-{
-    size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
-// Temporary file, fsync, rename over, fsync of the directory: a crash at any
-// point leaves either the old file or the new one.
-bool writeDurably(const std::string& path, const std::string& bytes)
-{
-    std::string dir = directoryOf(path);
-    cocos2d::FileUtils::createDirectory(dir);
-    std::string tmp = path + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        cocos2d::log("native settings: cannot write %s (%s)", tmp.c_str(), std::strerror(errno));
-        return false;
-    }
-    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        cocos2d::log("native settings: cannot save %s (%s)", path.c_str(), std::strerror(errno));
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    // The rename itself must survive a power cut.
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    cocos2d::testing::durableWriteDone();
-    return true;
-}
-
 // The numbers n of the copies "<path>.corrupt-n" beside the file, ascending.
 std::vector<long> damagedCopyNumbers(const std::string& path)
 {
     std::vector<long> numbers;
-    const std::string dir = directoryOf(path);
-    const std::string prefix = path.substr(path.find_last_of('/') + 1) + ".corrupt-";
+    const size_t slash = path.find_last_of('/');
+    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    const std::string prefix = path.substr(slash == std::string::npos ? 0 : slash + 1) + ".corrupt-";
     DIR* d = ::opendir(dir.c_str());
     if (!d) return numbers;
     while (const dirent* entry = ::readdir(d)) {
@@ -132,7 +54,7 @@ std::string keepDamagedCopy(const std::string& path, const std::string& bytes)
     std::vector<long> numbers = damagedCopyNumbers(path);
     const long next = numbers.empty() ? 1 : numbers.back() + 1;
     const std::string copy = path + ".corrupt-" + std::to_string(next);
-    if (!writeDurably(copy, bytes)) return std::string();
+    if (!cocos2d::FileUtils::writeFileDurably(copy, bytes)) return std::string();
     numbers.push_back(next);
     for (size_t i = 0; i + kKeptDamagedCopies < numbers.size(); ++i)
         ::unlink((path + ".corrupt-" + std::to_string(numbers[i])).c_str());
@@ -215,7 +137,7 @@ void PlatformDefaults::load()
     const std::string path = filePath();
     std::string text;
     int error = 0;
-    if (!readFile(path, text, error)) {
+    if (!cocos2d::FileUtils::readFileAt(path, text, error)) {
         if (error == ENOENT || error == ENOTDIR) return;  // first run: nothing stored yet
         // Unreadable is not damaged: what it holds (points not yet turned into
         // coins) must survive until it can be read again.
@@ -290,7 +212,7 @@ bool PlatformDefaults::save()
         w.EndObject();
     }
     w.EndObject();
-    return writeDurably(filePath(), std::string(buf.GetString(), buf.GetSize()));
+    return cocos2d::FileUtils::writeFileDurably(filePath(), std::string(buf.GetString(), buf.GetSize()));
 }
 
 bool PlatformDefaults::hasKey(const std::string& key)

@@ -51,6 +51,16 @@ public:
     // mkdir -p; true when the directory exists afterwards.
     static bool createDirectory(const std::string& dirPath);
 
+    // The whole file at exactly `path` (no search paths), for the game's own
+    // state files; false with the reason in `error` (ENOENT or ENOTDIR: there
+    // is no such file).
+    static bool readFileAt(const std::string& path, std::string& bytes, int& error);
+    // Replaces the file at `path` durably: a temporary file beside it, synced,
+    // renamed over it, then the directory synced, so a crash at any point
+    // leaves either the old file or the new one. False, with a log line, when
+    // it could not be written (the old file stays).
+    static bool writeFileDurably(const std::string& path, const std::string& bytes);
+
 private:
     FileUtils() = default;
 

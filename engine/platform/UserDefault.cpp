@@ -16,7 +16,6 @@
 
 #include "base/ccLog.h"
 #include "platform/FileUtils.h"
-#include "testing/EngineTesting.h"
 
 namespace cocos2d {
 
@@ -36,18 +35,6 @@ std::string currentFilePath()
         return FileUtils::getInstance()->getWritablePath() + kFileName;
     }
     return s_filePath;
-}
-
-std::string directoryOf(const std::string& path)
-{
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    if (slash == 0) {
-        return "/";
-    }
-    return path.substr(0, slash);
 }
 
 // XML 1.0 cannot carry most control characters, and parsers fold "\r" into
@@ -138,66 +125,6 @@ bool fromHex(const char* hex, std::string& bytes)
     return true;
 }
 
-bool writeAll(int fd, const std::string& text)
-{
-    const char* data = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, data, left);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-// Temporary file, fsync, rename over, fsync of the directory: after a crash at
-// any point the store is either entirely old or entirely new.
-bool writeAtomically(const std::string& path, const std::string& text)
-{
-    std::string dir = directoryOf(path);
-    if (!FileUtils::createDirectory(dir)) {
-        log("UserDefault: cannot create \"%s\": %s", dir.c_str(), std::strerror(errno));
-        return false;
-    }
-    std::string tmpPath = path + ".tmp";
-    int fd = ::open(tmpPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        log("UserDefault: cannot write \"%s\": %s", tmpPath.c_str(), std::strerror(errno));
-        return false;
-    }
-    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-    int savedErrno = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        savedErrno = errno;
-    }
-    if (ok && ::rename(tmpPath.c_str(), path.c_str()) != 0) {
-        ok = false;
-        savedErrno = errno;
-    }
-    if (!ok) {
-        log("UserDefault: cannot save \"%s\": %s", path.c_str(), std::strerror(savedErrno));
-        ::unlink(tmpPath.c_str());
-        return false;
-    }
-    // The rename itself is durable only once the directory is synced.
-    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        if (::fsync(dirFd) != 0) {
-            log("UserDefault: cannot sync \"%s\": %s", dir.c_str(), std::strerror(errno));
-        }
-        ::close(dirFd);
-    }
-    testing::durableWriteDone();
-    return true;
-}
-
 void moveAside(const std::string& path)
 {
     char stamp[32];
@@ -217,34 +144,6 @@ void moveAside(const std::string& path)
         log("UserDefault: \"%s\" is damaged and cannot be moved aside (%s); starting with an empty store",
             path.c_str(), std::strerror(errno));
     }
-}
-
-// The whole file; false with the reason in `error` (ENOENT or ENOTDIR: there is none).
-bool readWholeFile(const std::string& path, std::string& text, int& error)
-{
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = errno;
-        return false;
-    }
-    char buffer[8192];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) {
-            break;
-        }
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            error = errno;
-            ::close(fd);
-            return false;
-        }
-        text.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return true;
 }
 
 bool isDirectoryPath(const std::string& path)
@@ -340,18 +239,13 @@ namespace {
 enum class ReadResult { Missing, Unreadable, Damaged, Read };
 
 // The entries of the store file at `path`; skips (with a log line) entries it
-// cannot decode.
-ReadResult readEntries(const std::string& path, std::map<std::string, std::string>& values)
+// cannot decode. When the file cannot be read, `readError` says why.
+ReadResult readEntries(const std::string& path, std::map<std::string, std::string>& values, int& readError)
 {
     values.clear();
     std::string text;
-    int readError = 0;
-    if (!readWholeFile(path, text, readError)) {
-        if (readError == ENOENT || readError == ENOTDIR) {
-            return ReadResult::Missing;
-        }
-        errno = readError;  // the reason, for the caller's log line
-        return ReadResult::Unreadable;
+    if (!FileUtils::readFileAt(path, text, readError)) {
+        return readError == ENOENT || readError == ENOTDIR ? ReadResult::Missing : ReadResult::Unreadable;
     }
     tinyxml2::XMLDocument doc;
     tinyxml2::XMLError error = doc.Parse(text.data(), text.size());
@@ -392,13 +286,14 @@ ReadResult readEntries(const std::string& path, std::map<std::string, std::strin
 void UserDefault::load(const std::string& path)
 {
     _unreadable = false;
-    switch (readEntries(path, _values)) {
+    int readError = 0;
+    switch (readEntries(path, _values, readError)) {
     case ReadResult::Unreadable:
         // Unreadable is not damaged: leave the file alone for the user to fix,
         // and never write over what it may hold.
         _unreadable = true;
         log("UserDefault: cannot read \"%s\" (%s); running on defaults, the file is left as it is",
-            path.c_str(), std::strerror(errno));
+            path.c_str(), std::strerror(readError));
         break;
     case ReadResult::Damaged:
         moveAside(path);
@@ -413,7 +308,8 @@ std::map<std::string, std::string> UserDefault::readSaved()
 {
     std::lock_guard<std::mutex> lock(s_mutex);
     std::map<std::string, std::string> values;
-    readEntries(currentFilePath(), values);
+    int readError = 0;
+    readEntries(currentFilePath(), values, readError);
     return values;
 }
 
@@ -595,7 +491,7 @@ bool UserDefault::flushLocked()
     if (_unreadable || _batchDepth > 0) {
         return false;
     }
-    if (!writeAtomically(currentFilePath(), serialize())) {
+    if (!FileUtils::writeFileDurably(currentFilePath(), serialize())) {
         return false;
     }
     _dirty = false;

@@ -1,10 +1,14 @@
 #include "platform/WindowView.h"
 
 #include <SDL.h>
+#include <dirent.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
+#include <string>
 
 #include "base/AutoreleaseCreate.h"
 #include "base/Director.h"
@@ -20,9 +24,97 @@ namespace cocos2d {
 struct WindowView::Impl {
     SDL_Window* window = nullptr;
     std::unique_ptr<SDLRenderer> renderer;
+    // Software drawing: the frame at the design size, scaled into the window
+    // in one pass when shown (null when the GPU scales every quad itself).
+    SDL_Texture* frame = nullptr;
     bool videoStarted = false;
     bool minimised = false;
 };
+
+namespace {
+
+// Whether this machine has a graphics device a GL driver could use: without
+// one, OpenGL means Mesa rasterising in software.
+bool hasGraphicsDevice()
+{
+    if (::access("/dev/nvidiactl", R_OK | W_OK) == 0) {
+        return true;
+    }
+    DIR* dri = ::opendir("/dev/dri");
+    if (!dri) {
+        return false;
+    }
+    bool found = false;
+    while (const dirent* entry = ::readdir(dri)) {
+        if (std::strncmp(entry->d_name, "renderD", 7) == 0 &&
+            ::access((std::string("/dev/dri/") + entry->d_name).c_str(), R_OK | W_OK) == 0) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(dri);
+    return found;
+}
+
+// True when the renderer's OpenGL is one of Mesa's software rasterisers
+// (llvmpipe, softpipe, swrast), as under Xvfb or a remote display.
+bool drawsGLInSoftware(SDL_Renderer* renderer)
+{
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) {
+        return false;
+    }
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned int kGLRenderer = 0x1F01;
+    const char* name = getString ? reinterpret_cast<const char*>(getString(kGLRenderer)) : nullptr;
+    if (!name) {
+        return false;
+    }
+    const std::string gl(name);
+    return gl.find("llvmpipe") != std::string::npos || gl.find("softpipe") != std::string::npos ||
+           gl.find("Software Rasterizer") != std::string::npos ||
+           gl.find("swrast") != std::string::npos;
+}
+
+// The renderer of the window. Measured under Xvfb (490 x 870 window, Mesa's
+// llvmpipe; share of one core while a choice level's hint pulses, resident
+// memory):
+//   OpenGL on llvmpipe: 51 %, 138 MB (the GL drivers alone are ~75 MB);
+//   SDL's software renderer into the X11 window framebuffer, each quad
+//     scaled to the window: 34 %, 50 MB;
+//   the same, the frame drawn at the design size and scaled once: 24 %, 52 MB.
+// A GL that rasterises in software costs more than SDL's own blitter, so the
+// GPU is used only when there is one; SDL_RENDER_DRIVER still chooses when set.
+SDL_Renderer* createRenderer(SDL_Window* window, bool* software)
+{
+    // The software renderer shows its frame through the X11 framebuffer, not
+    // through a GL texture (SDL's default, which would load the GL drivers).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Renderer* renderer = nullptr;
+    const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (chosen && *chosen) {
+        renderer = SDL_CreateRenderer(window, -1, 0);
+    } else if (hasGraphicsDevice()) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+        if (renderer && drawsGLInSoftware(renderer)) {
+            log("OpenGL draws in software here; drawing with SDL's software renderer");
+            SDL_DestroyRenderer(renderer);
+            renderer = nullptr;
+        } else if (!renderer) {
+            log("no accelerated renderer (%s); drawing in software", SDL_GetError());
+        }
+    }
+    if (!renderer) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    SDL_RendererInfo info;
+    *software = renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
+                (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    return renderer;
+}
+
+}  // namespace
 
 WindowView* WindowView::create(const std::string& viewName)
 {
@@ -35,6 +127,9 @@ WindowView::WindowView() : _impl(std::make_unique<Impl>()) {}
 WindowView::~WindowView()
 {
     _canvas.reset();
+    if (_impl->frame) {
+        SDL_DestroyTexture(_impl->frame);
+    }
     _impl->renderer.reset();
     if (_impl->window) {
         SDL_DestroyWindow(_impl->window);
@@ -72,18 +167,28 @@ bool WindowView::open(const std::string& viewName)
         log("cannot open a window: %s", SDL_GetError());
         return false;
     }
-    SDL_Renderer* renderer = SDL_CreateRenderer(_impl->window, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer) {
-        log("no accelerated renderer (%s); drawing in software", SDL_GetError());
-        renderer = SDL_CreateRenderer(_impl->window, -1, SDL_RENDERER_SOFTWARE);
-    }
+    bool software = false;
+    SDL_Renderer* renderer = createRenderer(_impl->window, &software);
     if (!renderer) {
         log("cannot draw into the window: %s", SDL_GetError());
         return false;
     }
     // Letterboxed scaling of the design frame; SDL maps the mouse back.
     SDL_RenderSetLogicalSize(renderer, int(_designSize.width), int(_designSize.height));
-    _impl->renderer = std::make_unique<SDLRenderer>(renderer, _designSize, true);
+    if (software) {
+        // Quads are drawn one to one (plain blits, as in screenshots) and the
+        // finished frame is smoothed into the window in a single pass: each
+        // quad scaled on its own would be resampled, and blended through a
+        // scratch copy, every frame.
+        _impl->frame = SDL_CreateTexture(renderer, SDL_GetWindowPixelFormat(_impl->window),
+                                         SDL_TEXTUREACCESS_TARGET, int(_designSize.width),
+                                         int(_designSize.height));
+        if (_impl->frame) {
+            SDL_SetTextureScaleMode(_impl->frame, SDL_ScaleModeLinear);
+            SDL_SetTextureBlendMode(_impl->frame, SDL_BLENDMODE_NONE);
+        }
+    }
+    _impl->renderer = std::make_unique<SDLRenderer>(renderer, _designSize, !_impl->frame);
     _frameSize = _designSize;
     return true;
 }
@@ -187,16 +292,27 @@ Renderer* WindowView::beginFrame()
     if (!_impl->renderer) {
         return nullptr;
     }
+    if (_impl->frame) {
+        SDL_SetRenderTarget(_impl->renderer->getSDLRenderer(), _impl->frame);
+    }
     _impl->renderer->clear(Color4B(0, 0, 0, 255));
     return _impl->renderer.get();
 }
 
 void WindowView::endFrame()
 {
-    if (_impl->renderer) {
-        _impl->renderer->setClipRect(Rect::ZERO);
-        SDL_RenderPresent(_impl->renderer->getSDLRenderer());
+    if (!_impl->renderer) {
+        return;
     }
+    SDL_Renderer* renderer = _impl->renderer->getSDLRenderer();
+    _impl->renderer->setClipRect(Rect::ZERO);
+    if (_impl->frame) {
+        SDL_SetRenderTarget(renderer, nullptr);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);  // the letterbox bars
+        SDL_RenderCopy(renderer, _impl->frame, nullptr, nullptr);
+    }
+    SDL_RenderPresent(renderer);
 }
 
 bool WindowView::renderToPNG(const std::string& path, const std::function<void(Renderer*)>& drawScene)

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "RunAsNobody.h"
 #include "platform/UserDefault.h"
 
 using cocos2d::UserDefault;
@@ -262,31 +263,19 @@ TEST_F(UserDefaultTest, UnreadableFileIsLeftAloneAndNeverWrittenOver)
     fs::permissions(file, fs::perms::none);
     // Writable by anyone: only the store's own restraint keeps the file whole.
     fs::permissions(dir, fs::perms::all);
-    int logPipe[2];
-    ASSERT_EQ(pipe(logPipe), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(logPipe[0]);
-        dup2(logPipe[1], STDERR_FILENO);
-        // Root reads anything: run as nobody to meet the permissions.
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
-        UserDefault* store = restart();
-        if (store->getIntegerForKey("LeftCoins_Number", -1) != -1) _exit(11);
-        store->setIntegerForKey("LeftCoins_Number", 7);
-        if (store->flush()) _exit(12);
-        if (store->getIntegerForKey("LeftCoins_Number", -1) != 7) _exit(13);
-        UserDefault::destroyInstance();
-        _exit(0);
-    }
-    close(logPipe[1]);
     std::string logged;
-    char chunk[256];
-    for (ssize_t n; (n = read(logPipe[0], chunk, sizeof chunk)) > 0;) logged.append(chunk, static_cast<size_t>(n));
-    close(logPipe[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status << "\n" << logged;
+    const int result = runAsNobody(
+        [this] {
+            UserDefault* store = restart();
+            if (store->getIntegerForKey("LeftCoins_Number", -1) != -1) return 1;
+            store->setIntegerForKey("LeftCoins_Number", 7);
+            if (store->flush()) return 2;
+            if (store->getIntegerForKey("LeftCoins_Number", -1) != 7) return 3;
+            UserDefault::destroyInstance();
+            return 0;
+        },
+        &logged);
+    EXPECT_EQ(result, 0) << logged;
     EXPECT_NE(logged.find("cannot read"), std::string::npos) << logged;
 
     fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);

@@ -1,12 +1,10 @@
 // The native settings file keeps what it can: entry by entry, every damaged
 // version under its own name, and an unreadable file untouched.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "../engine/RunAsNobody.h"
 #include "PlatformDefaults.h"
 #include "ShellTestSupport.h"
 
@@ -83,29 +81,17 @@ TEST_F(NativeSettingsTest, UnreadableFileIsNeverWrittenOver)
     store(bytes);
     fs::permissions(path(), fs::perms::none);
     fs::permissions(_dir, fs::perms::all);  // writable by anyone: only the settings' restraint protects it
-    int logPipe[2];
-    ASSERT_EQ(pipe(logPipe), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(logPipe[0]);
-        dup2(logPipe[1], STDERR_FILENO);
-        // Root reads anything: run as nobody to meet the permissions.
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
-        defaults()->reload();
-        if (defaults()->getInteger("HWSCORERECODE", -1) != -1) _exit(11);
-        if (defaults()->setInteger("HWSCORERECODE", 5)) _exit(12);
-        if (defaults()->getInteger("HWSCORERECODE", -1) != 5) _exit(13);
-        _exit(0);
-    }
-    close(logPipe[1]);
     std::string logged;
-    char chunk[256];
-    for (ssize_t n; (n = read(logPipe[0], chunk, sizeof chunk)) > 0;) logged.append(chunk, static_cast<size_t>(n));
-    close(logPipe[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status << "\n" << logged;
+    const int result = runAsNobody(
+        [this] {
+            defaults()->reload();
+            if (defaults()->getInteger("HWSCORERECODE", -1) != -1) return 1;
+            if (defaults()->setInteger("HWSCORERECODE", 5)) return 2;
+            if (defaults()->getInteger("HWSCORERECODE", -1) != 5) return 3;
+            return 0;
+        },
+        &logged);
+    EXPECT_EQ(result, 0) << logged;
     EXPECT_NE(logged.find("cannot read"), std::string::npos) << logged;
 
     fs::permissions(path(), fs::perms::owner_read | fs::perms::owner_write);
