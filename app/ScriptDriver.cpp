@@ -12,6 +12,7 @@
 #include <thread>
 #include <chrono>
 
+#include "Monkey.h"
 #include "SceneInspector.h"
 #include "SceneRegistry.h"
 #include "SimpleAudioEngine.h"
@@ -118,6 +119,50 @@ void ScriptDriver::touch(int phase, float x, float y) {
     frames(1);
 }
 
+bool ScriptDriver::show(const std::string& sceneName) {
+    cocos2d::Scene* scene = SceneRegistry::make(sceneName);
+    if (!scene) return false;
+    cocos2d::Director* director = cocos2d::Director::getInstance();
+    if (director->getRunningScene()) director->replaceScene(scene);
+    else director->runWithScene(scene);
+    frames(1);
+    return true;
+}
+
+ScriptDriver::Outcome ScriptDriver::monkey(const Script& script, const ScriptCommand& c) {
+    Monkey monkey(static_cast<unsigned>(c.numbers[0]), SceneRegistry::names());
+    long counts[4] = {0, 0, 0, 0};
+    for (int i = 0; i < c.integer && !windowClosed(); ++i) {
+        const Monkey::Step s = monkey.next(Monkey::buttonsShown());
+        ++counts[static_cast<int>(s.kind)];
+        switch (s.kind) {
+        case Monkey::Step::Kind::Tap:
+            touch(0, s.x1, s.y1);
+            touch(2, s.x1, s.y1);
+            break;
+        case Monkey::Step::Kind::Drag: {
+            const long steps = std::max(1L, std::lround(s.seconds / kFrameTime));
+            touch(0, s.x1, s.y1);
+            for (long k = 1; k <= steps; ++k) {
+                const float t = static_cast<float>(k) / steps;
+                touch(1, s.x1 + (s.x2 - s.x1) * t, s.y1 + (s.y2 - s.y1) * t);
+            }
+            touch(2, s.x2, s.y2);
+            break;
+        }
+        case Monkey::Step::Kind::Wait:
+            frames(std::lround(s.seconds / kFrameTime));
+            break;
+        case Monkey::Step::Kind::Goto:
+            if (!show(s.scene)) return fail(script, c, "monkey: the scene " + s.scene + " could not be built");
+            break;
+        }
+    }
+    std::fprintf(stderr, "%s: monkey: %d events: %ld taps, %ld drags, %ld waits, %ld screens\n",
+                 script.where(c).c_str(), c.integer, counts[0], counts[1], counts[2], counts[3]);
+    return Ok;
+}
+
 std::string ScriptDriver::outputPath(const std::string& name) const {
     std::filesystem::path path(name);
     if (path.is_relative()) path = std::filesystem::path(_outputDir) / path;
@@ -168,15 +213,11 @@ ScriptDriver::Outcome ScriptDriver::execute(const Script& script, const ScriptCo
         touch(2, x, y);
         return Ok;
     }
-    case Kind::Goto: {
-        cocos2d::Scene* scene = SceneRegistry::make(c.name);
-        if (!scene) return fail(script, c, "goto " + c.name + ": the scene could not be built");
-        cocos2d::Director* director = cocos2d::Director::getInstance();
-        if (director->getRunningScene()) director->replaceScene(scene);
-        else director->runWithScene(scene);
-        frames(1);
+    case Kind::Goto:
+        if (!show(c.name)) return fail(script, c, "goto " + c.name + ": the scene could not be built");
         return Ok;
-    }
+    case Kind::Monkey:
+        return monkey(script, c);
     case Kind::Shot: {
         const std::string path = outputPath(c.name);
         if (!testing::saveScreenshot(path)) return fail(script, c, "shot: could not write " + path);
