@@ -119,6 +119,17 @@ void ScriptDriver::touch(int phase, float x, float y) {
     frames(1);
 }
 
+void ScriptDriver::drag(double x1, double y1, double x2, double y2, double seconds) {
+    const long steps = std::max(1L, std::lround(seconds / kFrameTime));
+    touch(0, x1, y1);
+    for (long i = 1; i <= steps; ++i) {
+        const double t = static_cast<double>(i) / steps;
+        touch(1, x1 + (x2 - x1) * t, y1 + (y2 - y1) * t);
+    }
+    touch(1, x2, y2);  // a second move at the destination, as a finger settles
+    touch(2, x2, y2);
+}
+
 bool ScriptDriver::show(const std::string& sceneName) {
     cocos2d::Scene* scene = SceneRegistry::make(sceneName);
     if (!scene) return false;
@@ -140,16 +151,9 @@ ScriptDriver::Outcome ScriptDriver::monkey(const Script& script, const ScriptCom
             touch(0, s.x1, s.y1);
             touch(2, s.x1, s.y1);
             break;
-        case Monkey::Step::Kind::Drag: {
-            const long steps = std::max(1L, std::lround(s.seconds / kFrameTime));
-            touch(0, s.x1, s.y1);
-            for (long k = 1; k <= steps; ++k) {
-                const float t = static_cast<float>(k) / steps;
-                touch(1, s.x1 + (s.x2 - s.x1) * t, s.y1 + (s.y2 - s.y1) * t);
-            }
-            touch(2, s.x2, s.y2);
+        case Monkey::Step::Kind::Drag:
+            drag(s.x1, s.y1, s.x2, s.y2, s.seconds);
             break;
-        }
         case Monkey::Step::Kind::Wait:
             frames(std::lround(s.seconds / kFrameTime));
             break;
@@ -190,17 +194,9 @@ ScriptDriver::Outcome ScriptDriver::execute(const Script& script, const ScriptCo
     case Kind::Up:
         touch(2, n[0], n[1]);
         return Ok;
-    case Kind::Drag: {
-        const long steps = std::max(1L, std::lround(n[4] / kFrameTime));
-        touch(0, n[0], n[1]);
-        for (long i = 1; i <= steps; ++i) {
-            const double t = static_cast<double>(i) / steps;
-            touch(1, n[0] + (n[2] - n[0]) * t, n[1] + (n[3] - n[1]) * t);
-        }
-        touch(1, n[2], n[3]);  // a second move at the destination, as a finger settles
-        touch(2, n[2], n[3]);
+    case Kind::Drag:
+        drag(n[0], n[1], n[2], n[3], n[4]);
         return Ok;
-    }
     case Kind::TapNode: {
         cocos2d::Node* node = SceneInspector::findByTag(c.integer, true);
         float x = 0, y = 0;
