@@ -45,14 +45,18 @@ cocos2d::Scene* shownScene() {
     return scene;
 }
 
-// The text of a label and of the labels nested in it, in drawing order.
-std::string chainText(Node* root) {
+// The text of a label and of the labels nested in it, in drawing order;
+// with `lines`, a "\n" before each label that starts a line of a wrapped
+// title (it stands below its parent, not beside it).
+std::string chainText(Node* root, bool lines = false) {
     std::string text;
     std::set<const Node*> inChain;
     for (const testing::NodeInfo& info : testing::collectNodes(root)) {
         if (!info.isLabel || !info.visible) continue;
         if (info.node != root && !inChain.count(info.node->getParent())) continue;
         inChain.insert(info.node);
+        if (lines && info.node != root && info.node->getPosition().x == 0 && info.node->getPosition().y < 0)
+            text += "\n";
         text += info.text;
     }
     return text;
@@ -115,6 +119,8 @@ std::vector<std::string> SceneInspector::shownTexts() {
             if (titleHead && !info.node->getChildren().empty()) {
                 std::string whole = chainText(info.node);
                 if (whole != info.text) texts.push_back(whole);
+                std::string lined = chainText(info.node, true);
+                if (lined != whole) texts.push_back(lined);
             }
         }
     }

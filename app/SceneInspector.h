@@ -25,7 +25,8 @@ public:
 
     // Every text a player can read now: each visible label's own text, the
     // whole text of a word-wrapped title (a chain of nested labels read in
-    // drawing order), and the texts of the overlays.
+    // drawing order; once more with "\n" where its lines break, when it has
+    // several), and the texts of the overlays.
     static std::vector<std::string> shownTexts();
 
     // Pairs of visible labels whose drawn glyphs (the box around their ink)

@@ -25,6 +25,14 @@ bool breaksAnywhere(char32_t c)
     return c >= 0x1100;
 }
 
+// Punctuation that never starts a line: it stays with what it closes.
+bool isClosing(char32_t c)
+{
+    static const char32_t kClosing[] = {U'，', U'。', U'、', U'？', U'！', U'：', U'；', U'）', U'》', U'」', U'』',
+                                        U'”', U'’', U'】', U'…', U',', U'.', U'?', U'!', U':', U';', U')', U']', U'}'};
+    return std::find(std::begin(kClosing), std::end(kClosing), c) != std::end(kClosing);
+}
+
 bool fontHasGlyph(TTF_Font* font, char32_t c)
 {
     return TTF_GlyphIsProvided32(font, Uint32(c)) != 0;
@@ -256,15 +264,17 @@ void TextLayout::breakParagraph(int begin, int end)
         const Glyph& g = _glyphs[i];
         if (i > lineStart) {
             const char32_t previous = _glyphs[i - 1].codepoint;
-            if ((isSpace(previous) && !isSpace(g.codepoint)) || breaksAnywhere(previous) ||
-                breaksAnywhere(g.codepoint)) {
+            if (((isSpace(previous) && !isSpace(g.codepoint)) || breaksAnywhere(previous) ||
+                 breaksAnywhere(g.codepoint)) &&
+                !isClosing(g.codepoint)) {
                 lastBreak = i;
             }
         }
-        // Spaces hang past the edge; only ink starts a new line.
-        if (maxWidth > 0 && i > lineStart && !isSpace(g.codepoint) &&
+        // Spaces hang past the edge; only ink starts a new line. So does
+        // closing punctuation that cannot take the character before it down.
+        const int at = lastBreak > lineStart ? lastBreak : i;
+        if (maxWidth > 0 && i > lineStart && !isSpace(g.codepoint) && !(at == i && isClosing(g.codepoint)) &&
             float(width + g.advance) > maxWidth) {
-            const int at = lastBreak > lineStart ? lastBreak : i;
             int shown = at;
             while (shown > lineStart && isSpace(_glyphs[shown - 1].codepoint)) {
                 --shown;
@@ -281,7 +291,7 @@ void TextLayout::breakParagraph(int begin, int end)
                 width += _glyphs[k].advance;
             }
             // A word wider than the box is cut between its letters.
-            if (i > lineStart && float(width + g.advance) > maxWidth) {
+            if (i > lineStart && !isClosing(g.codepoint) && float(width + g.advance) > maxWidth) {
                 _lines.push_back({lineStart, i, width, 0, 0});
                 lineStart = i;
                 width = 0;

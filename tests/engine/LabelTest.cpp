@@ -139,6 +139,8 @@ TEST_F(LabelTest, WrapsChineseAnywhereAndLatinAtSpaces)
         {"中文abc", "中文a", {"中文", "abc"}},
         {"abcdefgh", "abcd", {"abcd", "efgh"}},
         {"ab\ncd", "abcdef", {"ab", "cd"}},
+        {"你好，世界", "你好", {"你", "好，", "世界"}},
+        {"你好？）世界", "你好", {"你", "好？）", "世界"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
