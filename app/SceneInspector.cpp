@@ -3,6 +3,7 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/prettywriter.h>
 
+#include <algorithm>
 #include <set>
 
 #include "2d/Label.h"
@@ -44,14 +45,18 @@ cocos2d::Scene* shownScene() {
     return scene;
 }
 
-// The text of a label and of the labels nested in it, in drawing order.
-std::string chainText(Node* root) {
+// The text of a label and of the labels nested in it, in drawing order;
+// with `lines`, a "\n" before each label that starts a line of a wrapped
+// title (it stands below its parent, not beside it).
+std::string chainText(Node* root, bool lines = false) {
     std::string text;
     std::set<const Node*> inChain;
     for (const testing::NodeInfo& info : testing::collectNodes(root)) {
         if (!info.isLabel || !info.visible) continue;
         if (info.node != root && !inChain.count(info.node->getParent())) continue;
         inChain.insert(info.node);
+        if (lines && info.node != root && info.node->getPosition().x == 0 && info.node->getPosition().y < 0)
+            text += "\n";
         text += info.text;
     }
     return text;
@@ -114,6 +119,8 @@ std::vector<std::string> SceneInspector::shownTexts() {
             if (titleHead && !info.node->getChildren().empty()) {
                 std::string whole = chainText(info.node);
                 if (whole != info.text) texts.push_back(whole);
+                std::string lined = chainText(info.node, true);
+                if (lined != whole) texts.push_back(lined);
             }
         }
     }
@@ -121,6 +128,26 @@ std::vector<std::string> SceneInspector::shownTexts() {
         texts.insert(texts.end(), overlay.texts.begin(), overlay.texts.end());
     }
     return texts;
+}
+
+std::vector<SceneInspector::Overlap> SceneInspector::overlappingLabels(float tolerance) {
+    std::vector<testing::NodeInfo> inked;
+    for (Node* root : roots()) {
+        for (const testing::NodeInfo& info : testing::collectNodes(root)) {
+            if (info.isLabel && info.visibleOnScreen && info.ink.size.width > 0) inked.push_back(info);
+        }
+    }
+    std::vector<Overlap> out;
+    for (size_t i = 0; i < inked.size(); ++i) {
+        for (size_t j = i + 1; j < inked.size(); ++j) {
+            const cocos2d::Rect& a = inked[i].ink;
+            const cocos2d::Rect& b = inked[j].ink;
+            const float w = std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX());
+            const float h = std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY());
+            if (w > tolerance && h > tolerance) out.push_back(Overlap{inked[i].text, inked[j].text, w, h});
+        }
+    }
+    return out;
 }
 
 Node* SceneInspector::findByTag(int tag, bool visibleOnly) {
@@ -219,6 +246,13 @@ std::string SceneInspector::dumpJSON() {
             if (info.isLabel) {
                 w.Key("text");
                 str(info.text);
+                if (info.ink.size.width > 0) {
+                    w.Key("ink");
+                    w.StartArray();
+                    for (float v : {info.ink.getMinX(), info.ink.getMinY(), info.ink.getMaxX(), info.ink.getMaxY()})
+                        w.Double(v);
+                    w.EndArray();
+                }
             }
             if (!info.picture.empty()) {
                 w.Key("picture");

@@ -25,8 +25,18 @@ public:
 
     // Every text a player can read now: each visible label's own text, the
     // whole text of a word-wrapped title (a chain of nested labels read in
-    // drawing order), and the texts of the overlays.
+    // drawing order; once more with "\n" where its lines break, when it has
+    // several), and the texts of the overlays.
     static std::vector<std::string> shownTexts();
+
+    // Pairs of visible labels whose drawn glyphs (the box around their ink)
+    // share more than `tolerance` in both directions: "TEXT1|TEXT2", each
+    // pair once, in drawing order.
+    struct Overlap {
+        std::string first, second;
+        float width, height;
+    };
+    static std::vector<Overlap> overlappingLabels(float tolerance);
 
     // The first node with the tag, depth first from the running scene, then
     // the notification node. `visibleOnly`: skip nodes not visible on screen.

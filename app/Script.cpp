@@ -205,6 +205,14 @@ bool Script::parse(const std::string& text, const std::string& fileName, std::st
             } else if (what == "no-overlay") {
                 c.kind = ScriptCommand::Kind::ExpectNoOverlay;
                 if (n != 2) return bad("expect no-overlay takes nothing more");
+            } else if (what == "no-overlap") {
+                c.kind = ScriptCommand::Kind::ExpectNoOverlap;
+                for (size_t i = 2; i < w.size(); ++i) {
+                    const size_t bar = w[i].find('|');
+                    if (bar == std::string::npos || bar == 0 || bar + 1 == w[i].size())
+                        return bad("expect no-overlap takes pairs of label texts allowed to overlap, TEXT1|TEXT2");
+                    c.args.push_back(w[i]);
+                }
             } else {
                 return bad("unknown expectation \"" + what + "\"");
             }

@@ -29,6 +29,7 @@ struct ScriptCommand {
         ExpectHidden,   // expect hidden TAG
         ExpectOverlay,  // expect overlay KIND
         ExpectNoOverlay,// expect no-overlay
+        ExpectNoOverlap,// expect no-overlap [TEXT1|TEXT2 ...]
         SetStore,       // set store KEY VALUE
         Net,            // net up|down
         ShareResult,    // share-result CODE

@@ -208,6 +208,21 @@ ScriptDriver::Outcome ScriptDriver::execute(const Script& script, const ScriptCo
             return fail(script, c, "expected no text \"" + c.text + "\" on screen, but it is shown");
         return Ok;
     }
+    case Kind::ExpectNoOverlap: {
+        // Anti-aliased edges and rounding: a sliver is no overlap.
+        const float kTolerance = 2.0f;
+        for (const SceneInspector::Overlap& o : SceneInspector::overlappingLabels(kTolerance)) {
+            const std::string pair = o.first + "|" + o.second;
+            const std::string reversed = o.second + "|" + o.first;
+            if (std::find(c.args.begin(), c.args.end(), pair) != c.args.end() ||
+                std::find(c.args.begin(), c.args.end(), reversed) != c.args.end())
+                continue;
+            return fail(script, c, "labels \"" + o.first + "\" and \"" + o.second + "\" are drawn over each other (" +
+                                       std::to_string(std::lround(o.width)) + " x " +
+                                       std::to_string(std::lround(o.height)) + ")");
+        }
+        return Ok;
+    }
     case Kind::ExpectStore: {
         cocos2d::UserDefault* store = cocos2d::UserDefault::getInstance();
         if (!store->hasKey(c.name.c_str()))

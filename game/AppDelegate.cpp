@@ -12,6 +12,8 @@ namespace {
 // The region lookup lives as long as the process. Volatile so that an
 // optimiser can't drop the only store and leave the object unreferenced.
 IpAndAreaTools* volatile s_areaTools = nullptr;
+// So does the analytics kit's tick (the scheduler does not own its targets).
+umeng::MobClickCppDelegate* volatile s_analyticsTick = nullptr;
 
 }  // namespace
 
@@ -42,8 +44,8 @@ bool AppDelegate::applicationDidFinishLaunching()
     s_areaTools = new IpAndAreaTools();
     s_areaTools->checkIsInChina(this, callfuncND_selector(AppDelegate::onIpAreaChecked));
 
-    umeng::MobClickCppDelegate* analyticsTick = new umeng::MobClickCppDelegate();
-    director->getScheduler()->schedule(schedule_selector(umeng::MobClickCppDelegate::update), analyticsTick, 0,
+    s_analyticsTick = new umeng::MobClickCppDelegate();
+    director->getScheduler()->schedule(schedule_selector(umeng::MobClickCppDelegate::update), s_analyticsTick, 0,
                                        false);
     MobClickCpp::startWithAppkey(PlatformUtil::kAppKey);
 

@@ -1,5 +1,7 @@
 #include "Base.h"
 
+#include <cctype>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -311,30 +313,68 @@ std::vector<std::string> Base::splitCharacters(const std::string& text) {
     return pieces;
 }
 
+bool Base::isClosingPunctuation(const std::string& c) {
+    static const char* const kClosing[] = {"，", "。", "、", "？", "！", "：", "；", "）", "》", "」", "』", "”", "’",
+                                           "】", "…", ",", ".", "?", "!", ":", ";", ")", "]", "}"};
+    for (const char* closing : kClosing)
+        if (c == closing) return true;
+    return false;
+}
+
+bool Base::isWordCharacter(const std::string& c) {
+    if (c.size() == 1) {
+        const unsigned char b = static_cast<unsigned char>(c[0]);
+        return std::isalnum(b) || b == '_' || b == '\'';
+    }
+    // Accented Latin letters (two bytes, U+00C0 to U+024F), but not x and the division sign.
+    if (c.size() != 2) return false;
+    const unsigned code = (static_cast<unsigned char>(c[0]) & 0x1Fu) << 6 | (static_cast<unsigned char>(c[1]) & 0x3Fu);
+    return code >= 0xC0 && code <= 0x24F && code != 0xD7 && code != 0xF7;
+}
+
 std::vector<Base::Placement> Base::planWrappedLayout(const std::vector<Size>& sizes, float spacing, float lineGap,
-                                                      float lineWidth, float minLineHeight) {
+                                                      float lineWidth, float minLineHeight,
+                                                      const std::vector<std::string>& characters) {
     std::vector<Placement> plan(sizes.size(), Placement{-1, Vec2::ZERO});
     if (sizes.size() < 2) return plan;
+    const bool rules = characters.size() == sizes.size();
+    auto closing = [&](size_t i) { return rules && isClosingPunctuation(characters[i]); };
+    auto inWord = [&](size_t i) { return rules && isWordCharacter(characters[i]); };
+
+    // Where lines start: the running width reaching the line width starts a
+    // new one, which restarts from the text's first character's width, not
+    // the new line's, as the game always has.
+    std::vector<bool> startsLine(sizes.size(), false);
     float running = sizes[0].width;
-    int lineHead = 0;
-    int previous = 0;
+    size_t lineHead = 0;
     for (size_t i = 1; i < sizes.size(); ++i) {
         running += sizes[i].width;
-        if (running >= lineWidth) {
-            // A new line restarts from the text's first character's width,
-            // not this one's, as the game always has.
-            running = sizes[0].width;
+        if (running < lineWidth || closing(i)) continue;
+        size_t start = i;
+        if (inWord(i) && inWord(i - 1)) {
+            size_t wordStart = i - 1;
+            while (wordStart > lineHead + 1 && inWord(wordStart - 1)) --wordStart;
+            if (wordStart > lineHead && !inWord(wordStart - 1)) start = wordStart;
+        }
+        startsLine[start] = true;
+        lineHead = start;
+        running = sizes[0].width;
+        for (size_t k = start + 1; k <= i; ++k) running += sizes[k].width;
+    }
+
+    lineHead = 0;
+    for (size_t i = 1; i < sizes.size(); ++i) {
+        if (startsLine[i]) {
             // The next line's centre lies one line box plus the gap below the
             // head's centre; with a box of exactly the head's height this is
             // -height/2 - gap from the head's bottom.
             const float head = sizes[lineHead].height;
             const float box = std::max(head, minLineHeight);
-            plan[i] = Placement{lineHead, Vec2(0, 0.5f * head - box - lineGap)};
-            lineHead = static_cast<int>(i);
+            plan[i] = Placement{static_cast<int>(lineHead), Vec2(0, 0.5f * head - box - lineGap)};
+            lineHead = i;
         } else {
-            plan[i] = Placement{previous, Vec2(sizes[previous].width + spacing, sizes[previous].height * 0.5f)};
+            plan[i] = Placement{static_cast<int>(i - 1), Vec2(sizes[i - 1].width + spacing, sizes[i - 1].height * 0.5f)};
         }
-        previous = static_cast<int>(i);
     }
     return plan;
 }
@@ -358,7 +398,7 @@ Label* Base::createWrappedLabel(const std::string& text, const std::string& font
         sizes.push_back(size);
     }
     const std::vector<Placement> plan =
-        planWrappedLayout(sizes, spacing, lineGap, lineWidth, fontSize * kWrappedLineBox);
+        planWrappedLayout(sizes, spacing, lineGap, lineWidth, fontSize * kWrappedLineBox, characters);
     for (size_t i = 1; i < labels.size(); ++i) {
         labels[i]->setAnchorPoint(Vec2(0, 0.5f));
         labels[i]->setPosition(plan[i].position);

@@ -169,10 +169,12 @@ void AdBannerView::showStrip()
     if (visible.width <= 0 || visible.height <= 0) visible = Size(640, 1136);
 
     LayerColor* strip = LayerColor::create(Color4B(45, 45, 45, 235), visible.width, kStripHeight);
-    Label* label = Label::createWithSystemFont(kBannerText, "宋体", 30);
+    // The strip's texts are in the game's rounded font, as the stand-ins' panels are.
+    const char* const font = "SentyMARUKO-Elementary";
+    Label* label = Label::createWithSystemFont(kBannerText, font, 30);
     label->setPosition(Vec2(visible.width / 2, kStripHeight / 2));
     strip->addChild(label);
-    Label* mark = Label::createWithSystemFont("AD", "宋体", 20);
+    Label* mark = Label::createWithSystemFont("AD", font, 20);
     mark->setTextColor(Color4B(200, 200, 200, 255));
     mark->setPosition(Vec2(visible.width - 30, kStripHeight - 16));
     strip->addChild(mark);

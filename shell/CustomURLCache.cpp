@@ -14,6 +14,7 @@
 
 #include "SocialUtils.h"
 #include "Util.h"
+#include "base/JsonParse.h"
 #include "base/ccLog.h"
 #include "network/WebAddress.h"
 #include "rapidjson/document.h"
@@ -29,6 +30,8 @@ const char* const kOtherInfoSuffix = "-otherInfo";
 const long kConnectTimeout = 10;
 const long kTransferTimeout = 30;
 const std::uintmax_t kMaxInfoFileSize = 64 * 1024;
+// The information file is one object of texts; a little headroom over that.
+const unsigned kMaxInfoDepth = 4;
 
 bool isDigestName(const std::string& name)
 {
@@ -60,8 +63,7 @@ Info parseInfo(const std::string& text)
 {
     Info info;
     rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) return info;
+    if (!cocos2d::parseJson(text, kMaxInfoDepth, &doc) || !doc.IsObject()) return info;
     auto str = [&doc](const char* key) {
         auto it = doc.FindMember(key);
         return it != doc.MemberEnd() && it->value.IsString() ? std::string(it->value.GetString()) : std::string();

@@ -1,6 +1,7 @@
 #include "ShellApplication.h"
 
 #include "AppController.h"
+#include "OverlayHost.h"
 
 namespace {
 ShellApplication* s_application = nullptr;
@@ -33,11 +34,18 @@ int ShellApplication::main(const LaunchOptions* launchOptions, const std::functi
     } else {
         cocos2d::Application::runFrames(view);
     }
-    AppController::shareInstance()->applicationWillResignActive();
-    AppController::shareInstance()->applicationWillTerminate();
-    director->purgeDirector();
+    terminate();
     view->release();
     return status;
+}
+
+void ShellApplication::terminate()
+{
+    AppController::shareInstance()->applicationWillResignActive();
+    AppController::shareInstance()->applicationWillTerminate();
+    // The stand-ins' panels close with the window; their nodes go before the engine's scene.
+    standin::OverlayHost::getInstance()->clear();
+    cocos2d::Director::getInstance()->purgeDirector();
 }
 
 void ShellApplication::applicationDidEnterBackground()

@@ -22,6 +22,9 @@ public:
     // will-terminate event. Returns the exit status (2 when no window could be
     // opened).
     static int main(const LaunchOptions* launchOptions, const std::function<int()>& drive = nullptr);
+    // The end of the window program once its window is closed: the
+    // application's will-terminate event, then every panel and node let go.
+    static void terminate();
 
     bool applicationDidFinishLaunching() override { return true; }
     void applicationDidEnterBackground() override;

@@ -352,10 +352,15 @@ def balanced_wrap(text, ems):
     return lines
 
 
+# Words this short ("救生员", "路人") are not broken over two lines.
+WHOLE_WORD = 4
+
+
 def fit_caption(text, box_w, box_h, largest, smallest=8):
     """(pointsize, lines) of the largest caption that fits the box, or None."""
+    whole = len(text) <= WHOLE_WORD and "\n" not in text
     for size in range(int(largest), smallest - 1, -1):
-        lines = balanced_wrap(text, box_w / size)
+        lines = [text] if whole else balanced_wrap(text, box_w / size)
         widest = max(text_width(line) for line in lines) * size
         if widest <= box_w and len(lines) * size * 1.3 <= box_h:
             return size, lines
@@ -420,6 +425,10 @@ def parking_slots(caption):
 
 def is_emoji(shape):
     return shape == "emoji" or shape.endswith("+emoji")
+
+
+def draws_emoji(pic):
+    return is_emoji(pic.shape) or pic.shape == "parking"
 
 
 def emoji_scale(caption):
@@ -689,7 +698,7 @@ def shape_drawing(pic, stroke):
             if number == "?":
                 continue
             tx = x0 + (x1 - x0) * (k + 0.5) / n - text_width(number) * size / 2
-            args += ["-annotate", f"+{tx:.0f}+{y1 - H * 0.12 - size:.0f}", number]
+            args += ["-annotate", f"+{tx:.0f}+{y1 - H * 0.12 - size:.0f}", escape_label(number)]
         return args, full_box
     if shape == "emoji":
         return [], (cx, cy, W - 2 * i, H - 2 * i)
@@ -700,6 +709,17 @@ def shape_drawing(pic, stroke):
 
 def escape_label(text):
     return text.replace("%", "%%")
+
+
+def emoji_layer(emoji, room_w, room_h, geometry):
+    """Arguments that lay colour emoji, as large as fits room_w x room_h, over the picture, their
+    centre moved by geometry from the picture's centre. Gravity is cleared first: Pango would turn
+    the glyphs with it."""
+    markup = emoji.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+    return ["(", "+size", "+gravity", "-background", "none", "-density", "72",
+            "pango:" + escape_label(f'<span font="Noto Color Emoji 160">{markup}</span>'),
+            "-trim", "+repage", "-resize", f"{room_w}x{room_h}", ")",
+            "-gravity", "center", "-geometry", geometry, "-composite"]
 
 
 def picture_command(pic, out_path):
@@ -715,25 +735,18 @@ def picture_command(pic, out_path):
     elif is_emoji(pic.shape):
         scale, left, emoji = emoji_scale(pic.caption)
         room_w, room_h = max(1, int(bw * scale)), max(1, int(bh * scale))
-        markup = emoji.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
         geometry = "%+d%+d" % (round(bcx - (W - 1) / 2.0), round(bcy - (H - 1) / 2.0))
         if left:
             room_w = min(room_w, room_h)
             geometry = "%+d%+d" % (round(bcx - bw / 2.0 + room_w / 2.0 - (W - 1) / 2.0),
                                    round(bcy - (H - 1) / 2.0))
-        caption_args = ["(", "+size", "+gravity", "-background", "none", "-density", "72",
-                        "pango:" + escape_label(f'<span font="Noto Color Emoji 160">{markup}</span>'),
-                        "-trim", "+repage", "-resize", f"{room_w}x{room_h}", ")",
-                        "-gravity", "center", "-geometry", geometry, "-composite"]
+        caption_args = emoji_layer(emoji, room_w, room_h, geometry)
     elif pic.shape == "parking":
         slots = parking_slots(pic.caption)
         n, k = len(slots), slots.index("?")
         room = int(W / n * 0.9)
         geometry = "%+d%+d" % (round(W * (k + 0.5) / n - (W - 1) / 2.0), round(-H * 0.08))
-        caption_args = ["(", "+size", "+gravity", "-background", "none", "-density", "72",
-                        "pango:" + '<span font="Noto Color Emoji 160">🚙</span>',
-                        "-trim", "+repage", "-resize", f"{room}x{room}", ")",
-                        "-gravity", "center", "-geometry", geometry, "-composite"]
+        caption_args = emoji_layer("🚙", room, room, geometry)
     elif pic.shape == "text":
         fitted = fit_caption(pic.caption, bw, bh, largest=min(200, int(bh)))
         if fitted:
@@ -747,14 +760,13 @@ def picture_command(pic, out_path):
     elif pic.place == "center" and pic.shape not in DATA_CAPTIONS:
         colour = text_colour(pic.colour)
         fitted = fit_caption(pic.caption, bw, bh, largest=44)
-        gravity = "center"
         geometry = "%+d%+d" % (round(bcx - (W - 1) / 2.0), round(bcy - (H - 1) / 2.0))
         if fitted:
             size, lines = fitted
             caption_args = ["(", "+size", "-background", "none", "-fill", colour, "-stroke", "none",
                             "-font", FONT, "-pointsize", str(size), "-gravity", "center",
                             "label:" + escape_label("\n".join(lines)), ")",
-                            "-gravity", gravity, "-geometry", geometry, "-composite"]
+                            "-gravity", "center", "-geometry", geometry, "-composite"]
     args += caption_args
     args += ["-depth", "8", "-define", "png:exclude-chunks=date,time,tIME", "PNG32:" + out_path]
     return args
@@ -823,7 +835,7 @@ def generate(manifest, out_dir, state_path, jobs, verbose=False):
     sox = shutil.which("sox")
     missing = [tool for tool, path in (("ImageMagick convert", CONVERT), ("sox", sox), ("font", FONT))
                if not path or not os.path.exists(path)]
-    if any(isinstance(e, Picture) and is_emoji(e.shape) for e in entries):
+    if any(isinstance(e, Picture) and draws_emoji(e) for e in entries):
         if not os.path.exists(EMOJI_FONT):
             missing.append("the colour emoji font")
         elif not missing and not has_pango(CONVERT):

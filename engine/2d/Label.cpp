@@ -212,6 +212,17 @@ float Label::getLineHeight() const
     return _layout ? _layout->getLineHeight() : 0.0f;
 }
 
+Rect Label::getInkRect() const
+{
+    if (!_layout) {
+        return Rect();
+    }
+    const Rect& ink = _layout->getInkRect();
+    // The text hangs from the content's top edge (see draw).
+    const float textTop = _contentSize.height;
+    return Rect(ink.origin.x, textTop - ink.origin.y - ink.size.height, ink.size.width, ink.size.height);
+}
+
 void Label::draw(Renderer* renderer, const DrawContext& context)
 {
     if (!renderer || !_layout) {

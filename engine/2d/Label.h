@@ -13,7 +13,8 @@ class TextLayout;
 // Text drawn with a TrueType font. The content size is measured from the
 // text: without dimensions, the widest line's advance by the number of lines
 // times the line height; with a width, the text wraps at it (Chinese between
-// any two characters, Latin at spaces); with a height too, the text is
+// any two characters, Latin at spaces, never before closing punctuation,
+// which takes the character before it along); with a height too, the text is
 // aligned inside the box, which grows when the text needs more room. The text
 // is white times the label's displayed colour, so setColor tints it; colour
 // and opacity cascade to the label's children. Characters the font lacks come
@@ -81,6 +82,9 @@ public:
 
     // Height of one line of the label's font.
     float getLineHeight() const;
+    // The part of the content the glyphs cover, in the label's own space
+    // (y up); an empty rectangle when nothing is drawn.
+    Rect getInkRect() const;
 
     void draw(Renderer* renderer, const DrawContext& context) override;
 

@@ -239,18 +239,13 @@ namespace {
 enum class ReadResult { Missing, Unreadable, Damaged, Read };
 
 // The entries of the store file at `path`; skips (with a log line) entries it
-// cannot decode.
-ReadResult readEntries(const std::string& path, std::map<std::string, std::string>& values)
+// cannot decode. When the file cannot be read, `readError` says why.
+ReadResult readEntries(const std::string& path, std::map<std::string, std::string>& values, int& readError)
 {
     values.clear();
     std::string text;
-    int readError = 0;
     if (!FileUtils::readFileAt(path, text, readError)) {
-        if (readError == ENOENT || readError == ENOTDIR) {
-            return ReadResult::Missing;
-        }
-        errno = readError;  // the reason, for the caller's log line
-        return ReadResult::Unreadable;
+        return readError == ENOENT || readError == ENOTDIR ? ReadResult::Missing : ReadResult::Unreadable;
     }
     tinyxml2::XMLDocument doc;
     tinyxml2::XMLError error = doc.Parse(text.data(), text.size());
@@ -291,13 +286,14 @@ ReadResult readEntries(const std::string& path, std::map<std::string, std::strin
 void UserDefault::load(const std::string& path)
 {
     _unreadable = false;
-    switch (readEntries(path, _values)) {
+    int readError = 0;
+    switch (readEntries(path, _values, readError)) {
     case ReadResult::Unreadable:
         // Unreadable is not damaged: leave the file alone for the user to fix,
         // and never write over what it may hold.
         _unreadable = true;
         log("UserDefault: cannot read \"%s\" (%s); running on defaults, the file is left as it is",
-            path.c_str(), std::strerror(errno));
+            path.c_str(), std::strerror(readError));
         break;
     case ReadResult::Damaged:
         moveAside(path);
@@ -312,7 +308,8 @@ std::map<std::string, std::string> UserDefault::readSaved()
 {
     std::lock_guard<std::mutex> lock(s_mutex);
     std::map<std::string, std::string> values;
-    readEntries(currentFilePath(), values);
+    int readError = 0;
+    readEntries(currentFilePath(), values, readError);
     return values;
 }
 

@@ -40,6 +40,21 @@ bool isOutlineFont(FcPattern* font)
     return f == "TrueType" || f == "CFF";
 }
 
+// Generic names ("sans-serif") always stand for some other family.
+bool hasFamily(FcPattern* font, const std::string& family)
+{
+    if (family == "sans-serif" || family == "serif" || family == "monospace") {
+        return true;
+    }
+    FcChar8* name = nullptr;
+    for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
+        if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family.c_str())) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
 FontFace faceOf(FcPattern* font)
 {
     FontFace face;
@@ -82,21 +97,43 @@ bool FontResolver::loadAliases(const std::string& path)
         }
         size_t equals = line.find('=');
         std::string name = equals == std::string::npos ? "" : trim(line.substr(0, equals));
-        std::string family = equals == std::string::npos ? "" : trim(line.substr(equals + 1));
-        if (name.empty() || family.empty()) {
-            log("font aliases \"%s\" line %d: expected \"name = family\"", path.c_str(), lineNumber);
+        std::vector<std::string> families;
+        if (equals != std::string::npos) {
+            std::string rest = line.substr(equals + 1);
+            for (size_t start = 0; start <= rest.size();) {
+                size_t comma = rest.find(',', start);
+                if (comma == std::string::npos) {
+                    comma = rest.size();
+                }
+                families.push_back(trim(rest.substr(start, comma - start)));
+                start = comma + 1;
+            }
+        }
+        bool blank = families.empty();
+        for (const std::string& family : families) {
+            blank = blank || family.empty();
+        }
+        if (name.empty() || blank) {
+            log("font aliases \"%s\" line %d: expected \"name = family[, family...]\"", path.c_str(),
+                lineNumber);
             continue;
         }
-        addAlias(name, family);
+        addAlias(name, families);
     }
     return true;
 }
 
 void FontResolver::addAlias(const std::string& name, const std::string& family)
 {
+    addAlias(name, std::vector<std::string>{family});
+}
+
+void FontResolver::addAlias(const std::string& name, const std::vector<std::string>& families)
+{
     std::lock_guard<std::mutex> lock(_mutex);
-    _aliases[name] = family;
+    _aliases[name] = families;
     _resolved.clear();
+    _companions.clear();
 }
 
 FontFace FontResolver::resolve(const std::string& name)
@@ -107,16 +144,33 @@ FontFace FontResolver::resolve(const std::string& name)
         return found->second;
     }
     auto alias = _aliases.find(name);
-    std::string family = alias != _aliases.end() ? alias->second : name;
-    if (family.empty()) {
-        family = "sans-serif";
+    std::vector<std::string> families = alias != _aliases.end() ? alias->second : std::vector<std::string>{name};
+    if (families.front().empty()) {
+        families.front() = "sans-serif";
     }
-    FontFace face = match(family, 0);
+    FontFace face = match(families.front(), 0);
     if (!face.valid()) {
         log("no installed font for \"%s\"", name.c_str());
     }
+    if (face.valid() && families.size() > 1) {
+        std::vector<FontFace>& others = _companions[face.file + "#" + std::to_string(face.index)];
+        others.clear();
+        for (size_t i = 1; i < families.size(); ++i) {
+            FontFace other = match(families[i], 0);
+            if (other.valid() && other != face) {
+                others.push_back(other);
+            }
+        }
+    }
     _resolved.emplace(name, face);
     return face;
+}
+
+std::vector<FontFace> FontResolver::companions(const FontFace& primary)
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    auto found = _companions.find(primary.file + "#" + std::to_string(primary.index));
+    return found != _companions.end() ? found->second : std::vector<FontFace>();
 }
 
 FontFace FontResolver::fallbackFor(char32_t codepoint)
@@ -158,6 +212,9 @@ FontFace FontResolver::match(const std::string& family, char32_t codepoint)
         FcPattern* font = FcFontMatch(nullptr, pattern, &result);
         if (font) {
             face = faceOf(font);
+            if (!family.empty() && !hasFamily(font, family)) {
+                log("font family \"%s\" is not installed; drawing with %s", family.c_str(), face.file.c_str());
+            }
             FcPatternDestroy(font);
         }
     } else {

@@ -25,6 +25,14 @@ bool breaksAnywhere(char32_t c)
     return c >= 0x1100;
 }
 
+// Punctuation that never starts a line: it stays with what it closes.
+bool isClosing(char32_t c)
+{
+    static const char32_t kClosing[] = {U'，', U'。', U'、', U'？', U'！', U'：', U'；', U'）', U'》', U'」', U'』',
+                                        U'”', U'’', U'】', U'…', U',', U'.', U'?', U'!', U':', U';', U')', U']', U'}'};
+    return std::find(std::begin(kClosing), std::end(kClosing), c) != std::end(kClosing);
+}
+
 bool fontHasGlyph(TTF_Font* font, char32_t c)
 {
     return TTF_GlyphIsProvided32(font, Uint32(c)) != 0;
@@ -129,6 +137,7 @@ void TextLayout::layOut(const std::vector<char32_t>& codepoints)
         return;
     }
     _lineHeight = float(TTF_FontLineSkip(primary));
+    const std::vector<FontFace> companions = FontResolver::getInstance()->companions(_style.face);
 
     _glyphs.reserve(codepoints.size());
     for (char32_t c : codepoints) {
@@ -145,15 +154,20 @@ void TextLayout::layOut(const std::vector<char32_t>& codepoints)
         int face = 0;
         TTF_Font* font = primary;
         if (!fontHasGlyph(primary, c)) {
-            FontFace fallback = FontResolver::getInstance()->fallbackFor(c);
-            TTF_Font* other = fallback.valid() ? fonts->get(fallback, _style.size) : nullptr;
-            if (other && fontHasGlyph(other, c)) {
-                auto known = std::find(_faces.begin(), _faces.end(), fallback);
-                face = int(known - _faces.begin());
-                if (known == _faces.end()) {
-                    _faces.push_back(fallback);
+            // The font name's further families first, then any installed font.
+            for (size_t k = 0; k <= companions.size(); ++k) {
+                const FontFace candidate =
+                    k < companions.size() ? companions[k] : FontResolver::getInstance()->fallbackFor(c);
+                TTF_Font* other = candidate.valid() ? fonts->get(candidate, _style.size) : nullptr;
+                if (other && fontHasGlyph(other, c)) {
+                    auto known = std::find(_faces.begin(), _faces.end(), candidate);
+                    face = int(known - _faces.begin());
+                    if (known == _faces.end()) {
+                        _faces.push_back(candidate);
+                    }
+                    font = other;
+                    break;
                 }
-                font = other;
             }
         }
         _glyphs.push_back({c, face, advanceOf(font, c)});
@@ -200,6 +214,44 @@ void TextLayout::layOut(const std::vector<char32_t>& codepoints)
         line.x = int(std::floor(x));
         line.y = int(std::floor(top + _lineHeight * float(i)));
     }
+    measureInk();
+}
+
+void TextLayout::measureInk()
+{
+    FontCache* fonts = FontCache::getInstance();
+    TTF_Font* primary = fonts->get(_faces[0], _style.size);
+    if (!primary || !_hasInk) {
+        return;
+    }
+    // Every face is drawn on the primary face's baseline (see render).
+    const int ascent = TTF_FontAscent(primary);
+    float left = _contentSize.width, top = _contentSize.height, right = 0, bottom = 0;
+    for (const Line& line : _lines) {
+        int x = line.x;
+        for (int i = line.begin; i < line.end; ++i) {
+            const Glyph& g = _glyphs[i];
+            TTF_Font* font = fonts->get(_faces[g.face], _style.size);
+            int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+            if (!isSpace(g.codepoint) && font &&
+                TTF_GlyphMetrics32(font, Uint32(g.codepoint), &minx, &maxx, &miny, &maxy, &advance) == 0 &&
+                maxx > minx && maxy > miny) {
+                const int baseline = line.y + ascent;
+                left = std::min(left, float(x + minx));
+                right = std::max(right, float(x + maxx));
+                top = std::min(top, float(baseline - maxy));
+                bottom = std::max(bottom, float(baseline - miny));
+            }
+            x += g.advance;
+        }
+    }
+    left = std::max(left, 0.0f);
+    top = std::max(top, 0.0f);
+    right = std::min(right, _contentSize.width);
+    bottom = std::min(bottom, _contentSize.height);
+    if (right > left && bottom > top) {
+        _inkRect = Rect(left, top, right - left, bottom - top);
+    }
 }
 
 void TextLayout::breakParagraph(int begin, int end)
@@ -212,15 +264,17 @@ void TextLayout::breakParagraph(int begin, int end)
         const Glyph& g = _glyphs[i];
         if (i > lineStart) {
             const char32_t previous = _glyphs[i - 1].codepoint;
-            if ((isSpace(previous) && !isSpace(g.codepoint)) || breaksAnywhere(previous) ||
-                breaksAnywhere(g.codepoint)) {
+            if (((isSpace(previous) && !isSpace(g.codepoint)) || breaksAnywhere(previous) ||
+                 breaksAnywhere(g.codepoint)) &&
+                !isClosing(g.codepoint)) {
                 lastBreak = i;
             }
         }
-        // Spaces hang past the edge; only ink starts a new line.
-        if (maxWidth > 0 && i > lineStart && !isSpace(g.codepoint) &&
+        // Spaces hang past the edge; only ink starts a new line. So does
+        // closing punctuation that cannot take the character before it down.
+        const int at = lastBreak > lineStart ? lastBreak : i;
+        if (maxWidth > 0 && i > lineStart && !isSpace(g.codepoint) && !(at == i && isClosing(g.codepoint)) &&
             float(width + g.advance) > maxWidth) {
-            const int at = lastBreak > lineStart ? lastBreak : i;
             int shown = at;
             while (shown > lineStart && isSpace(_glyphs[shown - 1].codepoint)) {
                 --shown;
@@ -237,7 +291,7 @@ void TextLayout::breakParagraph(int begin, int end)
                 width += _glyphs[k].advance;
             }
             // A word wider than the box is cut between its letters.
-            if (i > lineStart && float(width + g.advance) > maxWidth) {
+            if (i > lineStart && !isClosing(g.codepoint) && float(width + g.advance) > maxWidth) {
                 _lines.push_back({lineStart, i, width, 0, 0});
                 lineStart = i;
                 width = 0;

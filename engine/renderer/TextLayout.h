@@ -37,6 +37,9 @@ public:
     int getGlyphCount() const { return int(_glyphs.size()); }
     // The characters drawn on line i (wrapped lines lose their hanging spaces).
     std::string getLineText(int i) const;
+    // Where the glyphs put ink, from the content's top-left corner, y down,
+    // cut to the content (nothing is drawn outside it); empty without ink.
+    const Rect& getInkRect() const { return _inkRect; }
     // The text rendered on first call; null when nothing is visible.
     Texture2D* getTexture();
     // The bytes of pixels that texture holds once rendered (0 when nothing
@@ -63,6 +66,7 @@ private:
 
     void layOut(const std::vector<char32_t>& codepoints);
     void breakParagraph(int begin, int end);
+    void measureInk();
     void textureSize(int* width, int* height) const;
     Texture2D* render();
 
@@ -71,6 +75,7 @@ private:
     std::vector<Glyph> _glyphs;
     std::vector<Line> _lines;
     Size _contentSize;
+    Rect _inkRect;
     float _lineHeight = 0;
     bool _hasInk = false;
     bool _rendered = false;

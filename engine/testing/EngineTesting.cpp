@@ -231,6 +231,21 @@ void collect(Node* node, int depth, bool ancestorsVisible, std::vector<NodeInfo>
     if (auto* label = dynamic_cast<Label*>(node)) {
         info.isLabel = true;
         info.text = label->getString();
+        const Rect ink = label->getInkRect();
+        if (ink.size.width > 0 && ink.size.height > 0) {
+            // The box around the four corners, whatever the rotation.
+            float minX = 0, minY = 0, maxX = 0, maxY = 0;
+            const Vec2 corners[] = {ink.origin, Vec2(ink.getMaxX(), ink.getMinY()),
+                                    Vec2(ink.getMinX(), ink.getMaxY()), Vec2(ink.getMaxX(), ink.getMaxY())};
+            for (int i = 0; i < 4; ++i) {
+                const Vec2 p = label->convertToWorldSpace(corners[i]);
+                minX = i ? std::min(minX, p.x) : p.x;
+                maxX = i ? std::max(maxX, p.x) : p.x;
+                minY = i ? std::min(minY, p.y) : p.y;
+                maxY = i ? std::max(maxY, p.y) : p.y;
+            }
+            info.ink = Rect(minX, minY, maxX - minX, maxY - minY);
+        }
     }
     if (auto* sprite = dynamic_cast<Sprite*>(node)) {
         info.picture = sprite->getResourceName();

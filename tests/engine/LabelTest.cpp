@@ -56,6 +56,26 @@ std::string repeat(const std::string& s, int n)
 
 }  // namespace
 
+// "name = Latin family, Chinese family": each character from the first
+// family that has it; the ink box covers the glyphs, not their cells.
+TEST_F(LabelTest, FamilyListsAndInk)
+{
+    FontResolver::getInstance()->addAlias("narrow", "Liberation Sans Narrow");
+    FontResolver::getInstance()->addAlias("pair", std::vector<std::string>{"Liberation Sans Narrow", "WenQuanYi Micro Hei"});
+    const float latin = Label::createWithSystemFont("WHAT", "narrow", 36)->getContentSize().width;
+    EXPECT_LT(latin, Label::createWithSystemFont("WHAT", kFont, 36)->getContentSize().width);
+    EXPECT_FLOAT_EQ(Label::createWithSystemFont("WHAT中", "pair", 36)->getContentSize().width, latin + 36);
+
+    Label* stop = Label::createWithSystemFont(".", "pair", 36);
+    const Rect ink = stop->getInkRect();
+    EXPECT_GT(ink.size.width, 0);
+    EXPECT_LT(ink.size.width, stop->getContentSize().width);
+    EXPECT_GE(ink.getMinX(), 0);
+    // A full stop sits on the baseline, in the lower half of its line.
+    EXPECT_LT(ink.getMaxY(), stop->getContentSize().height / 2);
+    EXPECT_EQ(Label::createWithSystemFont("   ", "pair", 36)->getInkRect().size.width, 0);
+}
+
 TEST_F(LabelTest, MeasuredContentSize)
 {
     struct Case {
@@ -119,6 +139,8 @@ TEST_F(LabelTest, WrapsChineseAnywhereAndLatinAtSpaces)
         {"中文abc", "中文a", {"中文", "abc"}},
         {"abcdefgh", "abcd", {"abcd", "efgh"}},
         {"ab\ncd", "abcdef", {"ab", "cd"}},
+        {"你好，世界", "你好", {"你", "好，", "世界"}},
+        {"你好？）世界", "你好", {"你", "好？）", "世界"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -38,6 +38,37 @@ TEST(WrappedLabel, CutsCharactersByTheirLeadByte)
     }
 }
 
+// Where the lines of a text start, with the breaking rules: characters 20
+// wide, a line of 100 (the fifth character would start the second line).
+TEST(WrappedLabel, ClosingPunctuationStaysAndLatinWordsMoveWhole)
+{
+    struct Case {
+        const char* what;
+        const char* text;
+        std::vector<int> starts;  // indices of the characters that start lines
+    };
+    const Case cases[] = {
+        {"Chinese breaks anywhere", "一二三四五六七八九", {4, 8}},
+        {"a Chinese comma stays with the line before", "一二三四，五六七八", {5}},
+        {"so do a run of closing marks", "一二三四？）五六七", {6}},
+        {"and ASCII punctuation", "一二三四,五六七八", {5}},
+        {"a Latin word moves whole", "ab up", {3}},
+        {"accented letters are letters", "一二dòng三", {2, 6}},
+        {"a word wider than a line is cut", "upside_down", {4, 8}},
+        {"digits make a word", "一二三25张", {3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<std::string> characters = Base::splitCharacters(c.text);
+        const std::vector<Size> sizes(characters.size(), Size(20, 30));
+        const std::vector<Base::Placement> plan = Base::planWrappedLayout(sizes, 0, 0, 100, 0, characters);
+        std::vector<int> starts;
+        for (size_t i = 1; i < plan.size(); ++i)
+            if (plan[i].position.x == 0) starts.push_back(static_cast<int>(i));
+        EXPECT_EQ(starts, c.starts);
+    }
+}
+
 // Characters 48 wide and 50 high, a line 400 wide: the ninth character brings
 // the running width to 432 and so opens the second line.
 TEST(WrappedLabel, WrapsWhenTheRunningWidthReachesTheLine)

@@ -181,13 +181,18 @@ TEST_F(URLCacheTest, DataWithoutItsInformationIsStale)
 {
     _server.respond("/p", 200, "x");
     const std::string url = _server.baseUrl() + "/p";
-    auto cache = makeCache(0);
-    ASSERT_NE(fetchTwice(*cache, url), nullptr);
-    std::ofstream(cache->cacheFolderPath() + "/" + Util::md5Hash(url + "-otherInfo")) << "not json";
-    _network = false;
-    EXPECT_EQ(cache->dataFromRequest({url}), nullptr);
-    EXPECT_FALSE(fs::exists(cache->cacheFolderPath() + "/" + Util::md5Hash(url)));
+    // Damaged, and nested as deep as the file's size bound lets it be.
+    for (const std::string& info : {std::string("not json"), std::string(60 * 1024, '[')}) {
+        SCOPED_TRACE(info.substr(0, 10));
+        _network = true;
+        auto cache = makeCache(0);
+        ASSERT_NE(fetchTwice(*cache, url), nullptr);
+        std::ofstream(cache->cacheFolderPath() + "/" + Util::md5Hash(url + "-otherInfo")) << info;
+        _network = false;
+        EXPECT_EQ(cache->dataFromRequest({url}), nullptr);
+        EXPECT_FALSE(fs::exists(cache->cacheFolderPath() + "/" + Util::md5Hash(url)));
 
-    cache->removeAllCachedResponses();
-    EXPECT_FALSE(fs::exists(cache->cacheFolderPath()));
+        cache->removeAllCachedResponses();
+        EXPECT_FALSE(fs::exists(cache->cacheFolderPath()));
+    }
 }

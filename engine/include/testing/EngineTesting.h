@@ -61,6 +61,7 @@ struct NodeInfo {
     int localZ = 0;
     bool isLabel = false;
     std::string text;            // labels
+    Rect ink;                    // labels: where the glyphs are drawn, design coordinates; empty without ink
     std::string picture;         // sprites: the file shown
 };
 

@@ -65,6 +65,8 @@ TEST(Script, ReadsEveryCommand) {
         {"expect hidden 994", Kind::ExpectHidden, {}, 994, "", ""},
         {"expect overlay toast", Kind::ExpectOverlay, {}, 0, "toast", ""},
         {"expect no-overlay", Kind::ExpectNoOverlay, {}, 0, "", ""},
+        {"expect no-overlap", Kind::ExpectNoOverlap, {}, 0, "", ""},
+        {"expect no-overlap 2|、 .|WHAT", Kind::ExpectNoOverlap, {}, 0, "", ""},
         {"set store LeftCoins_Number 150", Kind::SetStore, {}, 0, "LeftCoins_Number", "150"},
         {"net up", Kind::Net, {}, 1, "", ""},
         {"net down", Kind::Net, {}, 0, "", ""},
@@ -149,6 +151,9 @@ TEST(Script, RejectsBadLinesNamingFileLineAndText) {
         "expect hidden",
         "expect overlay",
         "expect no-overlay toast",
+        "expect no-overlap 2",        // allowed overlaps come in pairs
+        "expect no-overlap |2",
+        "expect no-overlap 2|",
         "set store key",
         "set shelf key 1",
         "net sideways",
