@@ -142,6 +142,13 @@ bool Script::parse(const std::string& text, const std::string& fileName, std::st
         } else if (cmd == "tapnode") {
             c.kind = ScriptCommand::Kind::TapNode;
             if (n != 2 || !parseInt(w[1], &c.integer)) return bad("tapnode takes a tag (an integer)");
+        } else if (cmd == "monkey") {
+            c.kind = ScriptCommand::Kind::Monkey;
+            int seed = 1;
+            if ((n != 2 && n != 3) || !parseInt(w[1], &c.integer) || c.integer < 1 || c.integer > 1000000 ||
+                (n == 3 && (!parseInt(w[2], &seed) || seed < 0)))
+                return bad("monkey takes a number of events (1 to 1000000) and a seed (0 or more)");
+            c.numbers.push_back(seed);
         } else if (cmd == "goto") {
             c.kind = ScriptCommand::Kind::Goto;
             if (n != 2) return bad("goto takes a class name");

@@ -36,6 +36,7 @@ struct ScriptCommand {
         Native,         // native EVENT ARGS...
         AwaitHttp,      // await-http [S]
         ExpectSaved,    // expect saved KEY VALUE
+        Monkey,         // monkey EVENTS [SEED]
     };
 
     Kind kind = Kind::Wait;

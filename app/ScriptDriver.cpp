@@ -12,6 +12,7 @@
 #include <thread>
 #include <chrono>
 
+#include "Monkey.h"
 #include "SceneInspector.h"
 #include "SceneRegistry.h"
 #include "SimpleAudioEngine.h"
@@ -118,6 +119,54 @@ void ScriptDriver::touch(int phase, float x, float y) {
     frames(1);
 }
 
+void ScriptDriver::drag(double x1, double y1, double x2, double y2, double seconds) {
+    const long steps = std::max(1L, std::lround(seconds / kFrameTime));
+    touch(0, x1, y1);
+    for (long i = 1; i <= steps; ++i) {
+        const double t = static_cast<double>(i) / steps;
+        touch(1, x1 + (x2 - x1) * t, y1 + (y2 - y1) * t);
+    }
+    touch(1, x2, y2);  // a second move at the destination, as a finger settles
+    touch(2, x2, y2);
+}
+
+bool ScriptDriver::show(const std::string& sceneName) {
+    cocos2d::Scene* scene = SceneRegistry::make(sceneName);
+    if (!scene) return false;
+    cocos2d::Director* director = cocos2d::Director::getInstance();
+    if (director->getRunningScene()) director->replaceScene(scene);
+    else director->runWithScene(scene);
+    frames(1);
+    return true;
+}
+
+ScriptDriver::Outcome ScriptDriver::monkey(const Script& script, const ScriptCommand& c) {
+    Monkey monkey(static_cast<unsigned>(c.numbers[0]), SceneRegistry::names());
+    long counts[4] = {0, 0, 0, 0};
+    for (int i = 0; i < c.integer && !windowClosed(); ++i) {
+        const Monkey::Step s = monkey.next(Monkey::buttonsShown());
+        ++counts[static_cast<int>(s.kind)];
+        switch (s.kind) {
+        case Monkey::Step::Kind::Tap:
+            touch(0, s.x1, s.y1);
+            touch(2, s.x1, s.y1);
+            break;
+        case Monkey::Step::Kind::Drag:
+            drag(s.x1, s.y1, s.x2, s.y2, s.seconds);
+            break;
+        case Monkey::Step::Kind::Wait:
+            frames(std::lround(s.seconds / kFrameTime));
+            break;
+        case Monkey::Step::Kind::Goto:
+            if (!show(s.scene)) return fail(script, c, "monkey: the scene " + s.scene + " could not be built");
+            break;
+        }
+    }
+    std::fprintf(stderr, "%s: monkey: %d events: %ld taps, %ld drags, %ld waits, %ld screens\n",
+                 script.where(c).c_str(), c.integer, counts[0], counts[1], counts[2], counts[3]);
+    return Ok;
+}
+
 std::string ScriptDriver::outputPath(const std::string& name) const {
     std::filesystem::path path(name);
     if (path.is_relative()) path = std::filesystem::path(_outputDir) / path;
@@ -145,17 +194,9 @@ ScriptDriver::Outcome ScriptDriver::execute(const Script& script, const ScriptCo
     case Kind::Up:
         touch(2, n[0], n[1]);
         return Ok;
-    case Kind::Drag: {
-        const long steps = std::max(1L, std::lround(n[4] / kFrameTime));
-        touch(0, n[0], n[1]);
-        for (long i = 1; i <= steps; ++i) {
-            const double t = static_cast<double>(i) / steps;
-            touch(1, n[0] + (n[2] - n[0]) * t, n[1] + (n[3] - n[1]) * t);
-        }
-        touch(1, n[2], n[3]);  // a second move at the destination, as a finger settles
-        touch(2, n[2], n[3]);
+    case Kind::Drag:
+        drag(n[0], n[1], n[2], n[3], n[4]);
         return Ok;
-    }
     case Kind::TapNode: {
         cocos2d::Node* node = SceneInspector::findByTag(c.integer, true);
         float x = 0, y = 0;
@@ -168,15 +209,11 @@ ScriptDriver::Outcome ScriptDriver::execute(const Script& script, const ScriptCo
         touch(2, x, y);
         return Ok;
     }
-    case Kind::Goto: {
-        cocos2d::Scene* scene = SceneRegistry::make(c.name);
-        if (!scene) return fail(script, c, "goto " + c.name + ": the scene could not be built");
-        cocos2d::Director* director = cocos2d::Director::getInstance();
-        if (director->getRunningScene()) director->replaceScene(scene);
-        else director->runWithScene(scene);
-        frames(1);
+    case Kind::Goto:
+        if (!show(c.name)) return fail(script, c, "goto " + c.name + ": the scene could not be built");
         return Ok;
-    }
+    case Kind::Monkey:
+        return monkey(script, c);
     case Kind::Shot: {
         const std::string path = outputPath(c.name);
         if (!testing::saveScreenshot(path)) return fail(script, c, "shot: could not write " + path);

@@ -34,9 +34,14 @@ private:
     Outcome fail(const Script& script, const ScriptCommand& c, const std::string& message);
     Outcome bad(const Script& script, const ScriptCommand& c, const std::string& message);
 
+    Outcome monkey(const Script& script, const ScriptCommand& c);
+    // Replaces the running scene with a new one of that name; false when none can be built.
+    bool show(const std::string& sceneName);
     void frames(long count);
     bool windowClosed() const;
     void touch(int phase, float x, float y);  // 0 down, 1 move, 2 up; one frame each
+    // Down, a move every frame along the line for `seconds`, a second move at the end, up.
+    void drag(double x1, double y1, double x2, double y2, double seconds);
     std::string outputPath(const std::string& name) const;
 
     std::string _outputDir;

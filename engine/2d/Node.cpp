@@ -176,7 +176,7 @@ void Node::drawnChanged()
 
 void Node::setLocalZOrder(int z)
 {
-    assignDrawn(_localZOrder, z);
+    _localZOrder = z;
     if (_parent) {
         // Even the same z moves the node after its equals in drawing order.
         drawnChanged();

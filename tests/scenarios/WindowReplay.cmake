@@ -1,8 +1,10 @@
 cmake_minimum_required(VERSION 3.16)
 # A script played in a window: real frames in real time (its waits take their
 # seconds), the same commands and checks as headless, the exit status of the
-# script; a failed check fails the run as it does headless.
-# -DEXE=program -DSCRIPT=file -DDATA=scratch folder
+# script; a failed check fails the run as it does headless. In a sanitizer
+# build the leak check at the window's exit finds nothing of ours (the
+# system's libraries keep a few bytes of their own, not counted).
+# -DEXE=program -DSCRIPT=file -DDATA=scratch folder -DSRC=source folder
 find_program(XVFB_RUN xvfb-run)
 if(NOT XVFB_RUN)
   message("skipped: xvfb-run is missing")
@@ -10,13 +12,10 @@ if(NOT XVFB_RUN)
 endif()
 file(REMOVE_RECURSE ${DATA})
 file(MAKE_DIRECTORY ${DATA}/store)
-# The window's own exit (the display's libraries, the game's lifelong objects
-# dropped by the director's purge) is not what this checks: no leak report.
-set(ENV{ASAN_OPTIONS} "$ENV{ASAN_OPTIONS}:detect_leaks=0")
 
 string(TIMESTAMP start "%s")
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env SDL_AUDIODRIVER=dummy
+  COMMAND ${CMAKE_COMMAND} -E env SDL_AUDIODRIVER=dummy LSAN_OPTIONS=exitcode=0
           ${XVFB_RUN} -a -s "-screen 0 640x1136x24" ${EXE} --data-dir ${DATA}/store --net down --script ${SCRIPT}
   RESULT_VARIABLE status
   ERROR_VARIABLE err)
@@ -24,6 +23,10 @@ string(TIMESTAMP end "%s")
 message("${err}")
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the replay ended with status ${status}")
+endif()
+string(REGEX MATCH "#[0-9]+ 0x[0-9a-f]+ in [^\n]*${SRC}/(app|engine|game|platform|shell)/" ours "${err}")
+if(ours)
+  message(FATAL_ERROR "the leak check found memory of ours left at exit")
 endif()
 math(EXPR took "${end} - ${start}")
 if(took LESS 3)
@@ -33,7 +36,7 @@ endif()
 # A failing check ends the window's replay with status 1, naming the line.
 file(WRITE ${DATA}/failing.txt "wait 0.2\nexpect scene NoSuchScreen\n")
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env SDL_AUDIODRIVER=dummy
+  COMMAND ${CMAKE_COMMAND} -E env SDL_AUDIODRIVER=dummy LSAN_OPTIONS=exitcode=0
           ${XVFB_RUN} -a -s "-screen 0 640x1136x24" ${EXE} --data-dir ${DATA}/store --net down
           --script ${DATA}/failing.txt
   RESULT_VARIABLE status

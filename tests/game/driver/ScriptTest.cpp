@@ -161,6 +161,11 @@ TEST(Script, RejectsBadLinesNamingFileLineAndText) {
         "share-result ok",
         "await-http 1e20",
         "native",
+        "monkey",
+        "monkey 0",              // at least one event
+        "monkey 2000000",
+        "monkey 10 -1",          // a seed is 0 or more
+        "monkey 10 1 2",
     };
     for (const char* line : bad) {
         Script script;
