@@ -27,6 +27,8 @@ struct WindowView::Impl {
     // Software drawing: the frame at the design size, scaled into the window
     // in one pass when shown (null when the GPU scales every quad itself).
     SDL_Texture* frame = nullptr;
+    // The letterbox bars need painting (a new, resized or uncovered window).
+    bool paintBars = true;
     bool videoStarted = false;
     bool minimised = false;
 };
@@ -229,6 +231,7 @@ void WindowView::pollEvents()
             if (uncoversFrame(event.window.event)) {
                 // What the window showed is gone or stretched: draw it again.
                 Director::setNeedsRedraw();
+                _impl->paintBars = true;
             }
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                 _shouldClose = true;
@@ -295,7 +298,7 @@ Renderer* WindowView::beginFrame()
     if (_impl->frame) {
         SDL_SetRenderTarget(_impl->renderer->getSDLRenderer(), _impl->frame);
     }
-    _impl->renderer->clear(Color4B(0, 0, 0, 255));
+    // The director clears the frame before it draws the scene.
     return _impl->renderer.get();
 }
 
@@ -308,8 +311,13 @@ void WindowView::endFrame()
     _impl->renderer->setClipRect(Rect::ZERO);
     if (_impl->frame) {
         SDL_SetRenderTarget(renderer, nullptr);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);  // the letterbox bars
+        // The window keeps its pixels between frames and the frame covers
+        // all but the bars: they are painted only when they need it.
+        if (_impl->paintBars) {
+            _impl->paintBars = false;
+            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+            SDL_RenderClear(renderer);
+        }
         SDL_RenderCopy(renderer, _impl->frame, nullptr, nullptr);
     }
     SDL_RenderPresent(renderer);
