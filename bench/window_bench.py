@@ -53,16 +53,16 @@ def scenes(seconds, after_pulse):
         ("loading animation", "animated", f"wait 0.5\n{MARK}wait {min(s, 5.5) + 1}\n", min(s, 5.5)),
         ("static menu", "static", STARTUP + "goto MenuScene\n" + settle_and_measure(s), s),
         ("settings", "static", STARTUP + "goto SetScene\n" + settle_and_measure(s), s),
-        ("choice level, hint pulsing", "animated", STARTUP + "goto G01\n" + settle_and_measure(s), s),
+        ("choice level (hint pulsing)", "animated", STARTUP + "goto G01\n" + settle_and_measure(s), s),
         ("drag in progress", "animated", drag_script(s), s),
         ("cup shuffle", "animated", STARTUP + "goto G18\n" + settle_and_measure(s, 2.5), s),
         ("tile game", "animated", STARTUP + "goto G43\n" + settle_and_measure(s), s),
-        ("game over, after its offer", "static",
+        ("game over (after its offer)", "static",
          STARTUP + "set store hp 1\ngoto G10\nwait 0.1\ntapnode 2\nwait 2\n" + settle_and_measure(s), s),
     ]
     if after_pulse:
         # The hint button pulses every 2 s for 200 s, then the level stands still.
-        out.append(("choice level, after its pulse", "static",
+        out.append(("choice level (after its pulse)", "static",
                     STARTUP + "goto G01\n" + settle_and_measure(s, 205), s))
     return out
 

@@ -80,7 +80,15 @@ void advanceTime(float dt)
 
 void frameTick(float dt)
 {
-    queue().externallyDriven = true;
+    Queue& q = queue();
+    if (!q.externallyDriven) {
+        q.externallyDriven = true;
+        // The scheduler's pump stands down for good: a timer due every frame
+        // would keep an idle window awake.
+        if (cocos2d::Scheduler* scheduler = cocos2d::Director::getInstance()->getScheduler()) {
+            scheduler->unschedule("standin-queue", &q.pumpToken);
+        }
+    }
     advanceTime(dt);
 }
 

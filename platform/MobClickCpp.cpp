@@ -1,5 +1,7 @@
 #include "MobClickCpp.h"
 
+#include "MobClickCppDelegate.h"
+
 #include <rapidjson/document.h>
 
 #include <fstream>
@@ -142,6 +144,11 @@ void MobClickCpp::update(float /*dt*/) {
     }
 }
 
+bool MobClickCpp::hasWorkPending() {
+    const KitState& k = kit();
+    return k.fetch == Fetch::ReadFile || k.fetch == Fetch::InFlight || (k.fetch == Fetch::Finished && k.waiting);
+}
+
 void MobClickCpp::startWithAppkey(const char* appKey, const char* channelId) {
     KitState& k = kit();
     k.appKey = appKey ? appKey : "";
@@ -154,6 +161,7 @@ void MobClickCpp::updateOnlineConfig(MobClickOnlineConfigUpdateDelegate* delegat
     record("updateOnlineConfig");
     k.waiting = delegate;
     k.userData = userData;
+    MobClickCppDelegate::wakeAll();
     if (k.fetch == Fetch::InFlight || k.fetch == Fetch::ReadFile) return;  // the answer under way serves both
     if (k.source.empty()) {
         k.fetch = Fetch::Idle;

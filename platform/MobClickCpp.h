@@ -23,6 +23,8 @@ public:
 
     // The kit's tick: does its timed work and delivers callbacks. Main thread.
     static void update(float dt);
+    // A request under way or an answer waiting for the next update().
+    static bool hasWorkPending();
     static void startWithAppkey(const char* appKey, const char* channelId = nullptr);
     // Asks for the online parameters. The delegate is told once, later, from
     // inside update(), whether the request succeeded.

@@ -10,9 +10,13 @@ namespace umeng {
 class MobClickCppDelegate : public cocos2d::Ref {
 public:
     MobClickCppDelegate() = default;
-    ~MobClickCppDelegate() override = default;
-    // Forwards the frame time to MobClickCpp::update.
+    ~MobClickCppDelegate() override;
+    // Forwards the frame time to MobClickCpp::update. With nothing under way
+    // the tick then rests (its scheduler target paused) until the next
+    // request wakes it, so an idle window can sleep between frames.
     virtual void update(float dt);
+    // Resumes every resting tick (a request was made).
+    static void wakeAll();
 };
 
 }  // namespace umeng

@@ -9,6 +9,9 @@
 
 #include "../LoopbackHttpServer.h"
 #include "MobClickCpp.h"
+#include "MobClickCppDelegate.h"
+#include "base/Director.h"
+#include "base/Scheduler.h"
 #include "network/HttpClient.h"
 
 namespace {
@@ -156,4 +159,28 @@ TEST_F(MobClickCppTest, AddressesAreFetchedOverHttp) {
         EXPECT_EQ(r.results[0], c.ok) << c.url;
         EXPECT_EQ(MobClickCpp::getConfigParams("show_ad"), c.ok ? "3" : "") << c.url;
     }
+}
+
+// The game schedules the kit's tick every frame; with nothing under way it
+// rests, so a still window can sleep, and a request wakes it in time to
+// deliver at the same frame as before.
+TEST_F(MobClickCppTest, TheTickRestsWhileNothingIsUnderWay) {
+    cocos2d::Scheduler* scheduler = cocos2d::Director::getInstance()->getScheduler();
+    auto* tick = new umeng::MobClickCppDelegate();
+    scheduler->schedule(schedule_selector(umeng::MobClickCppDelegate::update), tick, 0, false);
+    MobClickCpp::setOnlineConfigSource(writeParams(R"({"ReviewSwitch":"AppStore_1001_open"})"));
+    Recorder r;
+    MobClickCpp::updateOnlineConfig(&r);
+    scheduler->update(1.0f / 60);  // starts the tick's clock
+    EXPECT_FALSE(scheduler->isTargetPaused(tick));
+    scheduler->update(1.0f / 60);
+    ASSERT_EQ(r.results, std::vector<bool>{true});
+    EXPECT_TRUE(scheduler->isTargetPaused(tick)) << "nothing left to do";
+
+    MobClickCpp::updateOnlineConfig(&r);
+    EXPECT_FALSE(scheduler->isTargetPaused(tick));
+    scheduler->update(1.0f / 60);
+    EXPECT_EQ(r.results.size(), 2u) << "delivered at the next frame, as a tick every frame would";
+    scheduler->unscheduleAllForTarget(tick);
+    delete tick;
 }
