@@ -72,7 +72,8 @@ def loop_script(minutes):
            "drag 260 852 290 852 1\ngoto G18\nwait 6\ngoto G43\nwait 5\ngoto G10\nwait 2\n"
            "goto WinScene\nwait 2\n")
     rounds = max(1, int(minutes * 60 / 25))
-    return STARTUP + MARK + one * rounds + MARK + "wait 3\n"
+    # Marks: the menu at the start, after the first round (every screen seen once), at the end.
+    return STARTUP + MARK + one + MARK + one * (rounds - 1) + MARK + "wait 3\n"
 
 
 def cpu_ticks(pid):
@@ -175,12 +176,14 @@ def measure_loop(exe, display, minutes, redraw, extra_args):
             game.wait_mark(1, 60)
             start = rss_mb(game.proc.pid)
             t0 = time.monotonic()
-            game.wait_mark(2, minutes * 60 * 2 + 120)
+            game.wait_mark(2, 120)
+            first_round = rss_mb(game.proc.pid)
+            game.wait_mark(3, minutes * 60 * 2 + 120)
             end = rss_mb(game.proc.pid)
             took = time.monotonic() - t0
         finally:
             game.finish()
-        return start, end, took
+        return start, first_round, end, took
 
 
 def start_xvfb():
@@ -228,9 +231,10 @@ def main():
             print(f"{name:32} {kind:9} {r['cpu']:7.1f} {r['run']:9.1f} {r['drawn']:8.1f} {r['rss']:7.1f}{note}",
                   flush=True)
         if args.loop_minutes > 0:
-            start, end, took = measure_loop(args.exe, display, args.loop_minutes, args.redraw, extra)
-            print(f"replay loop of {took / 60:.1f} min through menu, settings and levels: "
-                  f"RSS {start:.1f} MB at its start, {end:.1f} MB at its end ({end - start:+.1f} MB)")
+            start, first_round, end, took = measure_loop(args.exe, display, args.loop_minutes, args.redraw, extra)
+            print(f"replay loop of {took / 60:.1f} min through menu, settings and levels: RSS {start:.1f} MB "
+                  f"at its start, {first_round:.1f} MB after its first round, {end:.1f} MB at its end "
+                  f"({end - start:+.1f} MB; {end - first_round:+.1f} MB after the first round)")
     finally:
         xvfb.terminate()
         xvfb.wait()
