@@ -3,14 +3,11 @@ cmake_minimum_required(VERSION 3.16)
 # status 0, and in a sanitizer build the leak check finds nothing of ours (the system's GL driver
 # and message bus keep a few bytes of their own, which are not counted).
 # -DEXE=program -DDATA=scratch folder -DSRC=source folder
-find_program(XVFB_RUN xvfb-run)
-find_program(TIMEOUT timeout)
-if(NOT XVFB_RUN OR NOT TIMEOUT)
-  message("skipped: xvfb-run or timeout is missing")
+include(${CMAKE_CURRENT_LIST_DIR}/WindowTest.cmake)
+zq_window_prepare()
+if(ZQ_WINDOW_SKIPPED)
   return()
 endif()
-file(REMOVE_RECURSE ${DATA})
-file(MAKE_DIRECTORY ${DATA}/store)
 
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env SDL_AUDIODRIVER=dummy LSAN_OPTIONS=exitcode=0
@@ -24,8 +21,4 @@ execute_process(
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the game ended with status ${status}:\n${err}")
 endif()
-# Stack frames appear only in sanitizer reports: one in our own sources is a leak of ours.
-string(REGEX MATCH "#[0-9]+ 0x[0-9a-f]+ in [^\n]*${SRC}/(app|engine|game|platform|shell)/" ours "${err}")
-if(ours)
-  message(FATAL_ERROR "the leak check found memory of ours left at exit:\n${err}")
-endif()
+zq_window_expect_no_leak_of_ours("${err}")

@@ -5,13 +5,11 @@ cmake_minimum_required(VERSION 3.16)
 # build the leak check at the window's exit finds nothing of ours (the
 # system's libraries keep a few bytes of their own, not counted).
 # -DEXE=program -DSCRIPT=file -DDATA=scratch folder -DSRC=source folder
-find_program(XVFB_RUN xvfb-run)
-if(NOT XVFB_RUN)
-  message("skipped: xvfb-run is missing")
+include(${CMAKE_CURRENT_LIST_DIR}/WindowTest.cmake)
+zq_window_prepare()
+if(ZQ_WINDOW_SKIPPED)
   return()
 endif()
-file(REMOVE_RECURSE ${DATA})
-file(MAKE_DIRECTORY ${DATA}/store)
 
 string(TIMESTAMP start "%s")
 execute_process(
@@ -24,10 +22,7 @@ message("${err}")
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the replay ended with status ${status}")
 endif()
-string(REGEX MATCH "#[0-9]+ 0x[0-9a-f]+ in [^\n]*${SRC}/(app|engine|game|platform|shell)/" ours "${err}")
-if(ours)
-  message(FATAL_ERROR "the leak check found memory of ours left at exit")
-endif()
+zq_window_expect_no_leak_of_ours("${err}")
 math(EXPR took "${end} - ${start}")
 if(took LESS 3)
   message(FATAL_ERROR "three seconds of waits took ${took} s: not real time")

@@ -2,14 +2,11 @@ cmake_minimum_required(VERSION 3.16)
 # The game in a window on a machine whose sound library finds no card: one line says so, the game
 # plays silently, and the sound library's own messages stay out of the terminal.
 # -DEXE=program -DDATA=scratch folder
-find_program(XVFB_RUN xvfb-run)
-find_program(TIMEOUT timeout)
-if(NOT XVFB_RUN OR NOT TIMEOUT)
-  message("skipped: xvfb-run or timeout is missing")
+include(${CMAKE_CURRENT_LIST_DIR}/WindowTest.cmake)
+zq_window_prepare()
+if(ZQ_WINDOW_SKIPPED)
   return()
 endif()
-file(REMOVE_RECURSE ${DATA})
-file(MAKE_DIRECTORY ${DATA}/store)
 # An ALSA configuration that defines no device at all: opening "default" fails on any machine.
 file(WRITE ${DATA}/alsa.conf "# no sound card here\n")
 
