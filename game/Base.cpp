@@ -321,6 +321,13 @@ bool Base::isClosingPunctuation(const std::string& c) {
     return false;
 }
 
+bool Base::isOpeningPunctuation(const std::string& c) {
+    static const char* const kOpening[] = {"（", "《", "「", "『", "“", "‘", "【", "(", "[", "{"};
+    for (const char* opening : kOpening)
+        if (c == opening) return true;
+    return false;
+}
+
 bool Base::isWordCharacter(const std::string& c) {
     if (c.size() == 1) {
         const unsigned char b = static_cast<unsigned char>(c[0]);
@@ -339,19 +346,42 @@ std::vector<Base::Placement> Base::planWrappedLayout(const std::vector<Size>& si
     if (sizes.size() < 2) return plan;
     const bool rules = characters.size() == sizes.size();
     auto closing = [&](size_t i) { return rules && isClosingPunctuation(characters[i]); };
+    auto opening = [&](size_t i) { return rules && isOpeningPunctuation(characters[i]); };
+    auto blank = [&](size_t i) { return rules && characters[i] == " "; };
     auto inWord = [&](size_t i) { return rules && isWordCharacter(characters[i]); };
 
     // Where lines start: the running width reaching the line width starts a
     // new one, which restarts from the text's first character's width, not
     // the new line's, as the game always has.
     std::vector<bool> startsLine(sizes.size(), false);
+    // Blanks hanging past the end of a line before its closing punctuation:
+    // they take no room, so the punctuation follows the blanks that fit.
+    std::vector<bool> hanging(sizes.size(), false);
     float running = sizes[0].width;
     size_t lineHead = 0;
     for (size_t i = 1; i < sizes.size(); ++i) {
         running += sizes[i].width;
         if (running < lineWidth || closing(i)) continue;
         size_t start = i;
-        if (inWord(i) && inWord(i - 1)) {
+        if (blank(i)) {
+            // Blanks before closing punctuation would put it at the head of
+            // the next line. A bracket holding only blanks moves whole to the
+            // next line, so the blank left for a word stays in one piece;
+            // otherwise the blanks and the punctuation stay on this line.
+            size_t after = i;
+            while (after < sizes.size() && blank(after)) ++after;
+            if (after < sizes.size() && closing(after)) {
+                size_t first = i;
+                while (first > lineHead + 1 && blank(first - 1)) --first;
+                if (first - 1 > lineHead && opening(first - 1)) {
+                    start = first - 1;
+                } else {
+                    for (size_t k = i; k < after; ++k) hanging[k] = true;
+                    i = after - 1;
+                    continue;
+                }
+            }
+        } else if (inWord(i) && inWord(i - 1)) {
             size_t wordStart = i - 1;
             while (wordStart > lineHead + 1 && inWord(wordStart - 1)) --wordStart;
             if (wordStart > lineHead && !inWord(wordStart - 1)) start = wordStart;
@@ -373,7 +403,8 @@ std::vector<Base::Placement> Base::planWrappedLayout(const std::vector<Size>& si
             plan[i] = Placement{static_cast<int>(lineHead), Vec2(0, 0.5f * head - box - lineGap)};
             lineHead = i;
         } else {
-            plan[i] = Placement{static_cast<int>(i - 1), Vec2(sizes[i - 1].width + spacing, sizes[i - 1].height * 0.5f)};
+            const float advance = hanging[i - 1] ? 0 : sizes[i - 1].width;
+            plan[i] = Placement{static_cast<int>(i - 1), Vec2(advance + spacing, sizes[i - 1].height * 0.5f)};
         }
     }
     return plan;

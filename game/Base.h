@@ -125,13 +125,17 @@ public:
     // stand one line box plus `lineGap` apart, the box being a line head's
     // height but at least `minLineHeight`. With the characters given, a line
     // breaks as a Chinese reader expects: closing punctuation stays at the
-    // end of the line before (past the width), and a Latin word that would
-    // be cut moves whole to the next line (unless it fills a line alone).
+    // end of the line before (past the width), with the blanks before it
+    // hanging at no width, unless an opening bracket holds only those blanks:
+    // then the bracket starts the next line; a Latin word that would be cut
+    // moves whole to the next line (unless it fills a line alone).
     static std::vector<Placement> planWrappedLayout(const std::vector<cocos2d::Size>& sizes, float spacing,
                                                     float lineGap, float lineWidth, float minLineHeight = 0,
                                                     const std::vector<std::string>& characters = {});
     // Punctuation that closes what it follows ("，", "。", "）", "?", ...).
     static bool isClosingPunctuation(const std::string& character);
+    // Punctuation that opens what follows ("（", "『", "“", "(", ...).
+    static bool isOpeningPunctuation(const std::string& character);
     // A letter or digit of a Latin word ("dòng", "upside_down").
     static bool isWordCharacter(const std::string& character);
     // The game's layouts were set for a font whose line box is 69 at size 36

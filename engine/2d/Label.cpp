@@ -212,6 +212,15 @@ float Label::getLineHeight() const
     return _layout ? _layout->getLineHeight() : 0.0f;
 }
 
+std::vector<std::string> Label::getLines() const
+{
+    std::vector<std::string> lines;
+    if (_layout) {
+        for (int i = 0; i < _layout->getLineCount(); ++i) lines.push_back(_layout->getLineText(i));
+    }
+    return lines;
+}
+
 Rect Label::getInkRect() const
 {
     if (!_layout) {

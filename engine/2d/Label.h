@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "2d/Node.h"
 #include "renderer/FontResolver.h"
@@ -82,6 +83,9 @@ public:
 
     // Height of one line of the label's font.
     float getLineHeight() const;
+    // The lines as drawn: the text cut at its line breaks and where it wraps
+    // (a wrapped line loses the spaces hanging past its end).
+    std::vector<std::string> getLines() const;
     // The part of the content the glyphs cover, in the label's own space
     // (y up); an empty rectangle when nothing is drawn.
     Rect getInkRect() const;

@@ -264,9 +264,14 @@ void TextLayout::breakParagraph(int begin, int end)
         const Glyph& g = _glyphs[i];
         if (i > lineStart) {
             const char32_t previous = _glyphs[i - 1].codepoint;
+            // Blanks before closing punctuation go with it: no line starts with them.
+            int next = i;
+            while (next < end && isSpace(_glyphs[next].codepoint)) {
+                ++next;
+            }
             if (((isSpace(previous) && !isSpace(g.codepoint)) || breaksAnywhere(previous) ||
                  breaksAnywhere(g.codepoint)) &&
-                !isClosing(g.codepoint)) {
+                !(next < end && isClosing(_glyphs[next].codepoint))) {
                 lastBreak = i;
             }
         }

@@ -32,16 +32,7 @@ protected:
 
     static std::vector<std::string> linesOf(const std::string& text, float width, float size = 48)
     {
-        TextStyle style;
-        style.face = FontResolver::getInstance()->resolve(kFont);
-        style.size = int(size);
-        style.dimensions = Size(width, 0);
-        auto layout = TextCache::getInstance()->layout(text, style);
-        std::vector<std::string> lines;
-        for (int i = 0; i < layout->getLineCount(); ++i) {
-            lines.push_back(layout->getLineText(i));
-        }
-        return lines;
+        return Label::createWithSystemFont(text, kFont, size, Size(width, 0))->getLines();
     }
 };
 
@@ -141,6 +132,8 @@ TEST_F(LabelTest, WrapsChineseAnywhereAndLatinAtSpaces)
         {"ab\ncd", "abcdef", {"ab", "cd"}},
         {"你好，世界", "你好", {"你", "好，", "世界"}},
         {"你好？）世界", "你好", {"你", "好？）", "世界"}},
+        {"你好  ？世界", "你好", {"你", "好  ？", "世界"}},
+        {"你好 世界", "你好", {"你好", "世界"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

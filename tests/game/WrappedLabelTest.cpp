@@ -56,6 +56,9 @@ TEST(WrappedLabel, ClosingPunctuationStaysAndLatinWordsMoveWhole)
         {"accented letters are letters", "一二dòng三", {2, 6}},
         {"a word wider than a line is cut", "upside_down", {4, 8}},
         {"digits make a word", "一二三25张", {3}},
+        {"blanks before closing punctuation stay with it", "一二三   ？四", {7}},
+        {"so do blanks after the break", "一二三四    ？五", {9}},
+        {"a bracket holding only blanks moves whole", "一二『   』三", {2, 7}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -64,9 +67,20 @@ TEST(WrappedLabel, ClosingPunctuationStaysAndLatinWordsMoveWhole)
         const std::vector<Base::Placement> plan = Base::planWrappedLayout(sizes, 0, 0, 100, 0, characters);
         std::vector<int> starts;
         for (size_t i = 1; i < plan.size(); ++i)
-            if (plan[i].position.x == 0) starts.push_back(static_cast<int>(i));
+            if (plan[i].parent != static_cast<int>(i) - 1) starts.push_back(static_cast<int>(i));
         EXPECT_EQ(starts, c.starts);
     }
+}
+
+// Blanks that hang past the end of a line take no room: the closing
+// punctuation after them follows the last blank that fits.
+TEST(WrappedLabel, HangingBlanksTakeNoRoom)
+{
+    const std::vector<std::string> characters = Base::splitCharacters("一二三   ？四");
+    const std::vector<Size> sizes(characters.size(), Size(20, 30));
+    const std::vector<Base::Placement> plan = Base::planWrappedLayout(sizes, 0, 0, 100, 0, characters);
+    const float advances[] = {0, 20, 20, 20, 20, 0, 0, 20};
+    for (size_t i = 1; i < 7; ++i) EXPECT_FLOAT_EQ(plan[i].position.x, advances[i]) << i;
 }
 
 // Characters 48 wide and 50 high, a line 400 wide: the ninth character brings
