@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <set>
+#include <sstream>
 
 #include "2d/Label.h"
 #include "2d/Layer.h"
@@ -60,6 +61,65 @@ std::string chainText(Node* root, bool lines = false) {
         text += info.text;
     }
     return text;
+}
+
+bool isLabel(const Node* node) { return dynamic_cast<const cocos2d::Label*>(node) != nullptr; }
+
+// The first label of the word-wrapped title a label belongs to (itself when
+// it stands alone).
+Node* chainHead(Node* node) {
+    while (node->getParent() && isLabel(node->getParent())) node = node->getParent();
+    return node;
+}
+
+// The lines of a word-wrapped title, hidden or not: a label placed straight
+// below the one it hangs on starts a line.
+std::vector<std::string> chainLines(Node* head) {
+    std::vector<std::string> lines(1);
+    std::set<const Node*> inChain;
+    for (const testing::NodeInfo& info : testing::collectNodes(head)) {
+        if (!info.isLabel) continue;
+        if (info.node != head && !inChain.count(info.node->getParent())) continue;
+        inChain.insert(info.node);
+        if (info.node != head && info.node->getPosition().x == 0 && info.node->getPosition().y < 0) lines.emplace_back();
+        lines.back() += info.text;
+    }
+    return lines;
+}
+
+// Which of a label's lines the layout began by wrapping, rather than the
+// text by a line break of its own: a wrapped line continues the paragraph
+// (the text between line breaks) that the lines before it have not used up.
+std::vector<bool> wrappedLines(const std::string& text, const std::vector<std::string>& lines) {
+    std::vector<bool> wrapped(lines.size(), false);
+    std::istringstream paragraphs(text);
+    std::string rest;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        rest.erase(0, rest.find_first_not_of(' ') == std::string::npos ? rest.size() : rest.find_first_not_of(' '));
+        if (rest.empty()) {
+            std::getline(paragraphs, rest);
+        } else {
+            wrapped[i] = true;
+        }
+        rest.erase(0, rest.compare(0, lines[i].size(), lines[i]) == 0 ? lines[i].size() : rest.size());
+    }
+    return wrapped;
+}
+
+// The marks that close what they follow and so never start a line.
+bool startsWithClosingPunctuation(const std::string& line) {
+    static const char* const kClosing[] = {"，", "。", "、", "？", "！", "：", "；", "）", "」", "』", "》", "”",
+                                           "’", "】", "〉", "〕", "］", "｝", "．", "…", ",", ".", "?", "!",
+                                           ":", ";", ")", "]", "}"};
+    size_t start = 0;
+    for (;;) {
+        if (line.compare(start, 1, " ") == 0) start += 1;
+        else if (line.compare(start, 3, "\u3000") == 0) start += 3;
+        else break;
+    }
+    for (const char* closing : kClosing)
+        if (line.compare(start, std::char_traits<char>::length(closing), closing) == 0) return true;
+    return false;
 }
 
 }  // namespace
@@ -145,6 +205,40 @@ std::vector<SceneInspector::Overlap> SceneInspector::overlappingLabels(float tol
             const float w = std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX());
             const float h = std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY());
             if (w > tolerance && h > tolerance) out.push_back(Overlap{inked[i].text, inked[j].text, w, h});
+        }
+    }
+    return out;
+}
+
+std::vector<SceneInspector::BadBreak> SceneInspector::badLineBreaks() {
+    std::vector<BadBreak> out;
+    for (Node* root : roots()) {
+        for (const testing::NodeInfo& info : testing::collectNodes(root)) {
+            if (!info.isLabel || isLabel(info.node->getParent())) continue;
+            const bool chain = std::any_of(info.node->getChildren().begin(), info.node->getChildren().end(), isLabel);
+            const std::vector<std::string> lines =
+                chain ? chainLines(info.node) : static_cast<cocos2d::Label*>(info.node)->getLines();
+            const std::vector<bool> wrapped = chain ? std::vector<bool>(lines.size(), true) : wrappedLines(info.text, lines);
+            std::string whole;
+            for (const std::string& line : lines) whole += (whole.empty() ? "" : "\n") + line;
+            for (size_t i = 1; i < lines.size(); ++i)
+                if (wrapped[i] && startsWithClosingPunctuation(lines[i]))
+                    out.push_back(BadBreak{whole, static_cast<int>(i + 1), lines[i]});
+        }
+    }
+    return out;
+}
+
+std::vector<SceneInspector::Outside> SceneInspector::labelsOutside(float minX, float minY, float maxX, float maxY) {
+    std::vector<Outside> out;
+    for (Node* root : roots()) {
+        for (const testing::NodeInfo& info : testing::collectNodes(root)) {
+            if (!info.isLabel || !info.visibleOnScreen || info.ink.size.width <= 0) continue;
+            const cocos2d::Rect& ink = info.ink;
+            if (ink.getMinX() >= minX && ink.getMinY() >= minY && ink.getMaxX() <= maxX && ink.getMaxY() <= maxY)
+                continue;
+            out.push_back(Outside{info.text, chainText(chainHead(info.node)), ink.getMinX(), ink.getMinY(),
+                                  ink.getMaxX(), ink.getMaxY()});
         }
     }
     return out;

@@ -38,6 +38,27 @@ public:
     };
     static std::vector<Overlap> overlappingLabels(float tolerance);
 
+    // Line breaks a reader stumbles on: a line after the first that starts
+    // with closing punctuation, blanks before it included. Every label
+    // counts, hidden ones too (hints, explanations not shown yet): a
+    // word-wrapped title by the lines of its chain of labels, any other label
+    // by its lines as drawn.
+    struct BadBreak {
+        std::string text;  // the whole text
+        int line;          // 1-based
+        std::string lineText;
+    };
+    static std::vector<BadBreak> badLineBreaks();
+
+    // Visible labels whose drawn glyphs reach outside `area` (design
+    // coordinates), in drawing order.
+    struct Outside {
+        std::string text;   // the label's own text
+        std::string whole;  // the whole text of the title it belongs to, or its own
+        float minX, minY, maxX, maxY;
+    };
+    static std::vector<Outside> labelsOutside(float minX, float minY, float maxX, float maxY);
+
     // The first node with the tag, depth first from the running scene, then
     // the notification node. `visibleOnly`: skip nodes not visible on screen.
     static cocos2d::Node* findByTag(int tag, bool visibleOnly);

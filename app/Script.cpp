@@ -220,6 +220,20 @@ bool Script::parse(const std::string& text, const std::string& fileName, std::st
                         return bad("expect no-overlap takes pairs of label texts allowed to overlap, TEXT1|TEXT2");
                     c.args.push_back(w[i]);
                 }
+            } else if (what == "no-bad-breaks") {
+                c.kind = ScriptCommand::Kind::ExpectNoBadBreaks;
+                if (n != 2) return bad("expect no-bad-breaks takes nothing more");
+            } else if (what == "on-screen" || what == "inside") {
+                c.kind = what == "on-screen" ? ScriptCommand::Kind::ExpectOnScreen : ScriptCommand::Kind::ExpectInside;
+                size_t texts = 2;
+                if (what == "inside") {
+                    if (n < 6 || !numbers(2, 4, kMaxCoordinate) || c.numbers[0] > c.numbers[2] ||
+                        c.numbers[1] > c.numbers[3])
+                        return bad("expect inside takes a rectangle X1 Y1 X2 Y2 (lower left, upper right) and label texts "
+                                   "that may leave it");
+                    texts = 6;
+                }
+                for (size_t i = texts; i < n; ++i) c.args.push_back(unescape(w[i]));
             } else {
                 return bad("unknown expectation \"" + what + "\"");
             }

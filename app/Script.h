@@ -30,6 +30,9 @@ struct ScriptCommand {
         ExpectOverlay,  // expect overlay KIND
         ExpectNoOverlay,// expect no-overlay
         ExpectNoOverlap,// expect no-overlap [TEXT1|TEXT2 ...]
+        ExpectNoBadBreaks, // expect no-bad-breaks
+        ExpectOnScreen, // expect on-screen [TEXT ...]
+        ExpectInside,   // expect inside X1 Y1 X2 Y2 [TEXT ...]
         SetStore,       // set store KEY VALUE
         Net,            // net up|down
         ShareResult,    // share-result CODE
@@ -46,7 +49,7 @@ struct ScriptCommand {
     int integer = 0;           // tags, status codes; net: 1 up, 0 down
     std::string name;          // class, file, key, overlay kind, event
     std::string text;          // expected text, store value; audio: "loop", "once" or empty
-    std::vector<std::string> args;  // native event arguments
+    std::vector<std::string> args;  // native event arguments; texts a layout check lets pass
 };
 
 class Script {

@@ -40,6 +40,13 @@ std::string joined(const std::vector<std::string>& items, size_t limit = 12) {
     return out.empty() ? "nothing" : out;
 }
 
+// A label's text on one line of a message, its line breaks written as in a script.
+std::string oneLine(const std::string& text) {
+    std::string out;
+    for (char ch : text) out += ch == '\n' ? std::string("\\n") : std::string(1, ch);
+    return out;
+}
+
 bool isInteger(const std::string& s) {
     if (s.empty()) return false;
     errno = 0;
@@ -257,6 +264,31 @@ ScriptDriver::Outcome ScriptDriver::execute(const Script& script, const ScriptCo
             return fail(script, c, "labels \"" + o.first + "\" and \"" + o.second + "\" are drawn over each other (" +
                                        std::to_string(std::lround(o.width)) + " x " +
                                        std::to_string(std::lround(o.height)) + ")");
+        }
+        return Ok;
+    }
+    case Kind::ExpectNoBadBreaks: {
+        const std::vector<SceneInspector::BadBreak> bad = SceneInspector::badLineBreaks();
+        if (bad.empty()) return Ok;
+        const SceneInspector::BadBreak& b = bad.front();
+        return fail(script, c, "line " + std::to_string(b.line) + " of \"" + oneLine(b.text) +
+                                   "\" starts with closing punctuation: \"" + b.lineText + "\"");
+    }
+    case Kind::ExpectOnScreen:
+    case Kind::ExpectInside: {
+        const bool screen = c.kind == Kind::ExpectOnScreen;
+        const float minX = screen ? 0 : float(n[0]), minY = screen ? 0 : float(n[1]);
+        const float maxX = screen ? kScreenWidth : float(n[2]), maxY = screen ? kScreenHeight : float(n[3]);
+        for (const SceneInspector::Outside& o : SceneInspector::labelsOutside(minX, minY, maxX, maxY)) {
+            if (std::find(c.args.begin(), c.args.end(), o.text) != c.args.end() ||
+                std::find(c.args.begin(), c.args.end(), o.whole) != c.args.end())
+                continue;
+            auto px = [](float v) { return std::to_string(std::lround(v)); };
+            const std::string of = o.whole == o.text ? "" : " of \"" + oneLine(o.whole) + "\"";
+            return fail(script, c, "label \"" + oneLine(o.text) + "\"" + of + " is drawn at x " + px(o.minX) + ".." + px(o.maxX) +
+                                       ", y " + px(o.minY) + ".." + px(o.maxY) + ", outside " +
+                                       (screen ? std::string("the screen") : "x " + px(minX) + ".." + px(maxX) + ", y " +
+                                                                                 px(minY) + ".." + px(maxY)));
         }
         return Ok;
     }

@@ -13,6 +13,8 @@
 class ScriptDriver {
 public:
     static constexpr float kFrameTime = 1.0f / 60;
+    // The design screen that `expect on-screen` holds labels to.
+    static constexpr float kScreenWidth = 640, kScreenHeight = 1136;
 
     // Fixed: frames of kFrameTime as fast as the machine allows (headless).
     // Real: the window's own frames in real time; `wait S` lasts S seconds.

@@ -14,6 +14,10 @@ const int kSexZOrder = 10;
 
 // Three names, one per roll, whatever the die shows.
 const char* const kNames[kRolls] = {"逗逼", "傻帽", "憨豆"};
+// The fonts we draw with set the last roll's remark wider than the sheet
+// leaves right of its anchor at the chances' size 28; a size smaller keeps
+// it off the sheet's border.
+const float kRemarkSize = 24;
 
 }  // namespace
 
@@ -214,6 +218,7 @@ void Register::onDiceStopped(float)
             chances->setString(__String::createWithFormat("还剩下%d次机会", _chancesLeft)->getCString());
         } else {
             chances->setString("命名随意,免费不易\n且行且珍惜！！！   ");
+            chances->setSystemFontSize(kRemarkSize);
         }
     }
 

@@ -67,6 +67,9 @@ TEST(Script, ReadsEveryCommand) {
         {"expect no-overlay", Kind::ExpectNoOverlay, {}, 0, "", ""},
         {"expect no-overlap", Kind::ExpectNoOverlap, {}, 0, "", ""},
         {"expect no-overlap 2|、 .|WHAT", Kind::ExpectNoOverlap, {}, 0, "", ""},
+        {"expect no-bad-breaks", Kind::ExpectNoBadBreaks, {}, 0, "", ""},
+        {"expect on-screen", Kind::ExpectOnScreen, {}, 0, "", ""},
+        {"expect inside 32 60 608 1076", Kind::ExpectInside, {32, 60, 608, 1076}, 0, "", ""},
         {"set store LeftCoins_Number 150", Kind::SetStore, {}, 0, "LeftCoins_Number", "150"},
         {"net up", Kind::Net, {}, 1, "", ""},
         {"net down", Kind::Net, {}, 0, "", ""},
@@ -87,6 +90,9 @@ TEST(Script, ReadsEveryCommand) {
     EXPECT_EQ(native.kind, Kind::Native);
     EXPECT_EQ(native.name, "offerwall-points");
     EXPECT_EQ(native.args, (std::vector<std::string>{"30", "extra"}));
+    // Texts a layout check lets pass, line breaks written as in a text expectation.
+    EXPECT_EQ(parseOne("expect on-screen 点击杯子 a\\nb").args, (std::vector<std::string>{"点击杯子", "a\nb"}));
+    EXPECT_EQ(parseOne("expect inside 0 0 640 1136 X").args, std::vector<std::string>{"X"});
 }
 
 TEST(Script, SkipsCommentsAndBlankLinesAndKeepsLineNumbers) {
@@ -154,6 +160,11 @@ TEST(Script, RejectsBadLinesNamingFileLineAndText) {
         "expect no-overlap 2",        // allowed overlaps come in pairs
         "expect no-overlap |2",
         "expect no-overlap 2|",
+        "expect no-bad-breaks 2",
+        "expect inside 0 0 640",       // a rectangle takes four numbers
+        "expect inside 0 0 640 x",
+        "expect inside 640 0 0 1136",  // lower left, then upper right
+        "expect inside 0 0 640 1e9",
         "set store key",
         "set shelf key 1",
         "net sideways",
