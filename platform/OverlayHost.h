@@ -24,6 +24,9 @@ struct OverlayButton {
 struct Overlay {
     std::string kind;
     std::vector<std::string> texts;
+    // A picture under the texts, scaled to fit the panel; its file name
+    // stands in its place when the file cannot be read.
+    std::string picture;
     std::vector<OverlayButton> buttons;
     bool fullScreen = false;  // hides the game (web page, store sheet) instead of a panel
     bool bottomStrip = false; // a toast: a small label near the bottom, no panel

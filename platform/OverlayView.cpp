@@ -19,6 +19,8 @@ const float kDesignH = 1136.0f;
 const int kOverlayZ = 10000;
 // The panels are drawn in the game's own rounded font, not the thin serif of the footers.
 const char* const kFont = "SentyMARUKO-Elementary";
+// The room a panel's picture is scaled into, keeping its proportions.
+const Size kPictureBox(300, 160);
 
 // The director's notification node survives scene changes. Until the
 // director offers one, overlays go on the running scene.
@@ -54,6 +56,13 @@ Node* overlayParent()
 Label* makeLabel(const std::string& text, float size, float width)
 {
     Label* l = Label::createWithSystemFont(text, kFont, size, Size(width, 0), TextHAlignment::CENTER);
+    return l;
+}
+
+Label* makeText(const std::string& text, float width)
+{
+    Label* l = makeLabel(text, 30, width);
+    l->setTextColor(Color4B(40, 40, 40, 255));
     return l;
 }
 
@@ -121,13 +130,23 @@ void* buildOverlayView(const Overlay& o, int order)
     // pushes the next text down instead of running into it.
     float panelW = o.fullScreen ? kDesignW : 540.0f;
     const float textGap = 24.0f, margin = 42.0f, rowSpace = 178.0f;
-    std::vector<Label*> labels;
+    std::vector<Node*> stacked;
     float textsH = 0;
-    for (auto& t : o.texts) {
-        Label* l = makeLabel(t, 30, panelW - 40);
-        l->setTextColor(Color4B(40, 40, 40, 255));
-        labels.push_back(l);
-        textsH += std::max(l->getContentSize().height, 36.0f) + textGap;
+    auto stack = [&](Node* n) {
+        stacked.push_back(n);
+        textsH += std::max(n->getBoundingBox().size.height, 36.0f) + textGap;
+    };
+    for (auto& t : o.texts) stack(makeText(t, panelW - 40));
+    if (!o.picture.empty()) {
+        // A picture that cannot be read logs its line and shows its name instead.
+        Sprite* picture = Sprite::create(o.picture);
+        const Size size = picture->getContentSize();
+        if (size.width > 0 && size.height > 0) {
+            picture->setScale(std::min(kPictureBox.width / size.width, kPictureBox.height / size.height));
+            stack(picture);
+        } else {
+            stack(makeText(o.picture, panelW - 40));
+        }
     }
     // A panel's bottom stays put and it grows upwards with its texts, so its
     // buttons are always in the same row, a little below the middle.
@@ -142,10 +161,10 @@ void* buildOverlayView(const Overlay& o, int order)
     }
 
     float top = panelY + panelH - margin;
-    for (Label* l : labels) {
-        float lh = std::max(l->getContentSize().height, 36.0f);
-        l->setPosition(Vec2(kDesignW / 2, top - lh / 2));
-        root->addChild(l);
+    for (Node* n : stacked) {
+        float lh = std::max(n->getBoundingBox().size.height, 36.0f);
+        n->setPosition(Vec2(kDesignW / 2, top - lh / 2));
+        root->addChild(n);
         top -= lh + textGap;
     }
 

@@ -101,7 +101,8 @@ void ShareKit::directShare(int platform, const char* text, const char* imageName
     }
     standin::Overlay o;
     o.kind = "share";
-    o.texts = {std::string("分享到") + platformName(platform), post.text, post.image};
+    o.texts = {std::string("分享到") + platformName(platform), post.text};
+    o.picture = post.image;
     int number = post.number;
     o.buttons = {{"分享", [number] { complete(number, 200); }},
                  {"取消", [number] { complete(number, 400); }}};
