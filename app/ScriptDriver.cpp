@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <thread>
 #include <chrono>
@@ -47,6 +48,45 @@ std::string oneLine(const std::string& text) {
     return out;
 }
 
+// Names as a short list: a run of numbered names ("G01", "G02", ... "G50")
+// as its first and last, "G01-G50"; the others as they are.
+std::string compactNames(const std::vector<std::string>& names) {
+    // Numbered names by their letters and digit count, each group sorted by number.
+    std::map<std::string, std::map<long, std::string>> numbered;
+    auto groupOf = [](const std::string& name) {
+        const size_t digits = name.find_first_of("0123456789");
+        if (digits == 0 || digits == std::string::npos || name.size() - digits > 9 ||
+            name.find_first_not_of("0123456789", digits) != std::string::npos)
+            return std::string();
+        return name.substr(0, digits) + "#" + std::to_string(name.size() - digits);
+    };
+    for (const std::string& name : names) {
+        const std::string group = groupOf(name);
+        if (!group.empty()) numbered[group][std::stol(name.substr(name.find_first_of("0123456789")))] = name;
+    }
+    std::vector<std::string> items;
+    for (const std::string& name : names) {
+        const std::string group = groupOf(name);
+        if (group.empty()) {
+            items.push_back(name);
+            continue;
+        }
+        auto found = numbered.find(group);
+        if (found == numbered.end()) continue;  // its group is listed already
+        const std::map<long, std::string>& run = found->second;
+        for (auto it = run.begin(); it != run.end();) {
+            auto last = it;
+            while (std::next(last) != run.end() && std::next(last)->first == last->first + 1) ++last;
+            items.push_back(last == it ? it->second : it->second + "-" + last->second);
+            it = std::next(last);
+        }
+        numbered.erase(found);
+    }
+    std::string out;
+    for (const std::string& item : items) out += (out.empty() ? "" : ", ") + item;
+    return out;
+}
+
 bool isInteger(const std::string& s) {
     if (s.empty()) return false;
     errno = 0;
@@ -69,8 +109,8 @@ bool ScriptDriver::check(const Script& script, std::string* error) {
     for (const ScriptCommand& c : script.commands()) {
         if (c.kind == Kind::Goto && !SceneRegistry::has(c.name)) {
             if (error) {
-                *error = script.where(c) + ": unknown scene \"" + c.name + "\" (known: " +
-                         joined(SceneRegistry::names(), 80) + "): " + c.source;
+                *error = script.where(c) + ": unknown scene \"" + c.name + "\"; goto takes " +
+                         compactNames(SceneRegistry::names()) + ": " + c.source;
             }
             return false;
         }
