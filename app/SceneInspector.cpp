@@ -81,7 +81,8 @@ std::vector<std::string> chainLines(Node* head) {
         if (!info.isLabel) continue;
         if (info.node != head && !inChain.count(info.node->getParent())) continue;
         inChain.insert(info.node);
-        if (info.node != head && info.node->getPosition().x == 0 && info.node->getPosition().y < 0) lines.emplace_back();
+        const bool startsLine = info.node->getPosition().x == 0 && info.node->getPosition().y < 0;
+        if (info.node != head && startsLine) lines.emplace_back();
         lines.back() += info.text;
     }
     return lines;
@@ -95,7 +96,7 @@ std::vector<bool> wrappedLines(const std::string& text, const std::vector<std::s
     std::istringstream paragraphs(text);
     std::string rest;
     for (size_t i = 0; i < lines.size(); ++i) {
-        rest.erase(0, rest.find_first_not_of(' ') == std::string::npos ? rest.size() : rest.find_first_not_of(' '));
+        rest.erase(0, std::min(rest.find_first_not_of(' '), rest.size()));
         if (rest.empty()) {
             std::getline(paragraphs, rest);
         } else {
@@ -218,7 +219,8 @@ std::vector<SceneInspector::BadBreak> SceneInspector::badLineBreaks() {
             const bool chain = std::any_of(info.node->getChildren().begin(), info.node->getChildren().end(), isLabel);
             const std::vector<std::string> lines =
                 chain ? chainLines(info.node) : static_cast<cocos2d::Label*>(info.node)->getLines();
-            const std::vector<bool> wrapped = chain ? std::vector<bool>(lines.size(), true) : wrappedLines(info.text, lines);
+            const std::vector<bool> wrapped =
+                chain ? std::vector<bool>(lines.size(), true) : wrappedLines(info.text, lines);
             std::string whole;
             for (const std::string& line : lines) whole += (whole.empty() ? "" : "\n") + line;
             for (size_t i = 1; i < lines.size(); ++i)

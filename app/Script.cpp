@@ -229,8 +229,8 @@ bool Script::parse(const std::string& text, const std::string& fileName, std::st
                 if (what == "inside") {
                     if (n < 6 || !numbers(2, 4, kMaxCoordinate) || c.numbers[0] > c.numbers[2] ||
                         c.numbers[1] > c.numbers[3])
-                        return bad("expect inside takes a rectangle X1 Y1 X2 Y2 (lower left, upper right) and label texts "
-                                   "that may leave it");
+                        return bad("expect inside takes X1 Y1 X2 Y2 (lower left, upper right) and texts of labels "
+                                   "that may leave that rectangle");
                     texts = 6;
                 }
                 for (size_t i = texts; i < n; ++i) c.args.push_back(unescape(w[i]));

@@ -323,12 +323,14 @@ ScriptDriver::Outcome ScriptDriver::execute(const Script& script, const ScriptCo
             if (std::find(c.args.begin(), c.args.end(), o.text) != c.args.end() ||
                 std::find(c.args.begin(), c.args.end(), o.whole) != c.args.end())
                 continue;
-            auto px = [](float v) { return std::to_string(std::lround(v)); };
+            auto box = [](float x1, float y1, float x2, float y2) {
+                auto px = [](float v) { return std::to_string(std::lround(v)); };
+                return "x " + px(x1) + ".." + px(x2) + ", y " + px(y1) + ".." + px(y2);
+            };
             const std::string of = o.whole == o.text ? "" : " of \"" + oneLine(o.whole) + "\"";
-            return fail(script, c, "label \"" + oneLine(o.text) + "\"" + of + " is drawn at x " + px(o.minX) + ".." + px(o.maxX) +
-                                       ", y " + px(o.minY) + ".." + px(o.maxY) + ", outside " +
-                                       (screen ? std::string("the screen") : "x " + px(minX) + ".." + px(maxX) + ", y " +
-                                                                                 px(minY) + ".." + px(maxY)));
+            return fail(script, c, "label \"" + oneLine(o.text) + "\"" + of + " is drawn at " +
+                                       box(o.minX, o.minY, o.maxX, o.maxY) + ", outside " +
+                                       (screen ? std::string("the screen") : box(minX, minY, maxX, maxY)));
         }
         return Ok;
     }
