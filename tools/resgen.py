@@ -29,8 +29,12 @@ A sound recipe is a list of steps separated by ";", played one after the other:
     notes WAVE BEAT NOTE NOTE ...                  each note one beat, NOTE*K lasts K beats,
                                                    "-" rests one beat
 
-The steps must add up to the declared length. Only entries whose line or this generator changed
-since the last run are made again, so editing one line is quick.
+The steps must add up to the declared length. A loop plays over and over, its last step running
+straight into its first: it may neither start nor end with a rest, and it is encoded with a
+gapless header so that the decoder adds no silence of its own where it starts again.
+
+Only entries whose line or this generator changed since the last run are made again, so editing
+one line is quick.
 """
 
 import argparse
@@ -248,6 +252,9 @@ def parse_sound(fields):
     if not (low <= length <= high):
         raise ManifestError(f"a {kind} lasts {low} to {high} s, not {length}")
     steps = parse_recipe(recipe)
+    if kind == "loop" and "rest" in (steps[0][0], steps[-1][0]):
+        raise ManifestError("a loop may not start or end with a rest: the music would fall silent "
+                            "each time it starts again")
     total = sum(s[1] for s in steps)
     if abs(total - length) > 0.005:
         raise ManifestError(f"the recipe lasts {total:.3f} s, the line says {length} s")
@@ -774,10 +781,22 @@ def picture_command(pic, out_path):
 
 # --------------------------------------------------------------------------- sounds
 
-def sound_command(sox, snd, out_path):
-    """One sox run: each recipe step is an effects chain, and sox appends the chains."""
+def sound_commands(sox, lame, snd, out_path):
+    """The runs that make a sound, one after the other. Each recipe step is an effects chain of
+    sox, which appends the chains. An effect is encoded by sox itself. A loop is written as
+    plain samples and encoded by lame, whose gapless header (the encoder's delay and padding)
+    the game's MP3 decoder honours: the decoded loop is exactly the samples synthesized, so it
+    starts again with no hole."""
     gain = "-4" if snd.kind == "effect" else "-11"
-    args = [sox, "-R", "-n", "-r", "44100", "-c", "1", "-C", "96", "-t", "mp3", out_path]
+    if snd.kind == "effect":
+        return [synth_command(sox, snd, gain, ["-C", "96", "-t", "mp3", out_path])]
+    samples = out_path + ".wav"
+    return [synth_command(sox, snd, gain, ["-b", "16", "-t", "wav", samples]),
+            [lame, "--quiet", "--cbr", "-b", "96", "-m", "m", samples, out_path]]
+
+
+def synth_command(sox, snd, gain, output):
+    args = [sox, "-R", "-n", "-r", "44100", "-c", "1"] + output
     for index, (kind, seconds, detail) in enumerate(snd.steps):
         if index:
             args.append(":")
@@ -806,15 +825,26 @@ def entry_key(entry, generator_digest):
     return hashlib.sha256((generator_digest + "\n" + entry.source).encode("utf-8")).hexdigest()
 
 
-def run_command(args, tmp_path, final_path, env):
+def run_commands(commands, tmp_path, final_path, env):
+    """Runs the commands in turn; the last one writes tmp_path, which then becomes final_path.
+    Every file a command leaves beside tmp_path (intermediate samples) is removed."""
     os.makedirs(os.path.dirname(final_path) or ".", exist_ok=True)
-    proc = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
-    if proc.returncode != 0 or not os.path.exists(tmp_path):
+    message = None
+    for args in commands:
+        proc = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
+        if proc.returncode != 0:
+            message = proc.stderr.decode("utf-8", "replace").strip() or f"exit status {proc.returncode}"
+            break
+    if message is None and not os.path.exists(tmp_path):
+        message = f"{os.path.basename(tmp_path)} was not written"
+    leftovers = [tmp_path] if message else []
+    leftovers.append(tmp_path + ".wav")
+    for path in leftovers:
         try:
-            os.remove(tmp_path)
+            os.remove(path)
         except OSError:
             pass
-        message = proc.stderr.decode("utf-8", "replace").strip() or f"exit status {proc.returncode}"
+    if message:
         return message
     os.replace(tmp_path, final_path)
     return None
@@ -832,9 +862,11 @@ def generate(manifest, out_dir, state_path, jobs, verbose=False):
         for e in errors:
             print(f"{manifest}: {e}", file=sys.stderr)
         return 1
-    sox = shutil.which("sox")
-    missing = [tool for tool, path in (("ImageMagick convert", CONVERT), ("sox", sox), ("font", FONT))
-               if not path or not os.path.exists(path)]
+    sox, lame = shutil.which("sox"), shutil.which("lame")
+    tools = [("ImageMagick convert", CONVERT), ("sox", sox), ("font", FONT)]
+    if any(isinstance(e, Sound) and e.kind == "loop" for e in entries):
+        tools.append(("lame", lame))
+    missing = [tool for tool, path in tools if not path or not os.path.exists(path)]
     if any(isinstance(e, Picture) and draws_emoji(e) for e in entries):
         if not os.path.exists(EMOJI_FONT):
             missing.append("the colour emoji font")
@@ -873,15 +905,15 @@ def generate(manifest, out_dir, state_path, jobs, verbose=False):
         state.pop(entry.name, None)
         tmp = final + ".part"
         if isinstance(entry, Picture):
-            cmd = picture_command(entry, tmp)
+            commands = [picture_command(entry, tmp)]
         else:
-            cmd = sound_command(sox, entry, tmp)
-        work.append((entry, key, cmd, tmp, final))
+            commands = sound_commands(sox, lame, entry, tmp)
+        work.append((entry, key, commands, tmp, final))
 
     failures = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, jobs)) as pool:
-        futures = {pool.submit(run_command, cmd, tmp, final, env): (entry, key)
-                   for entry, key, cmd, tmp, final in work}
+        futures = {pool.submit(run_commands, commands, tmp, final, env): (entry, key)
+                   for entry, key, commands, tmp, final in work}
         for future in concurrent.futures.as_completed(futures):
             entry, key = futures[future]
             problem = future.result()
