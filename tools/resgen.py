@@ -7,12 +7,14 @@ synthesized tones or a noise burst.
 
 Manifest lines (fields separated by "|", "#" starts a comment line):
 
-    NAME.png | WIDTHxHEIGHT | #RRGGBB[AA] | SHAPE | CAPTION [| center|none|ui]
+    NAME.png | WIDTHxHEIGHT | #RRGGBB[AA] | SHAPE | CAPTION [| center|label|none|ui]
     NAME.mp3 | effect|loop  | SECONDS     | RECIPE
 
 The last picture field says what becomes of the caption: written in the middle (the default: a
-button's own label, or the name of a thing in a question), not written (a drawing that speaks
-for itself; the caption then only documents it), or "ui": an interface picture (a background,
+button's own label, or the name of a thing in a question), written in the middle as the game
+writes its button labels ("label": black, in the families the game's label font resolves to,
+for a button whose label, price included, is part of its picture), not written (a drawing that
+speaks for itself; the caption then only documents it), or "ui": an interface picture (a background,
 frame, sheet, dialog box, or a button the game writes its own label on), which never carries a
 caption. "\\n" in a caption breaks the line.
 
@@ -60,7 +62,11 @@ SHAPES = ("rect", "rounded", "circle", "ellipse", "figure", "arrow", "arrow-left
 EMOJI_GROUNDS = ("rect", "rounded", "circle", "ellipse")
 # Shapes whose caption is data for the drawing, never written.
 DATA_CAPTIONS = ("board", "die", "parking")
-PLACES = ("center", "none", "ui")
+PLACES = ("center", "label", "none", "ui")
+# The families the game's label font "SentyMARUKO-Elementary" resolves to (resources/fonts.txt),
+# for captions written as the game writes its labels: Latin first, the CJK font for the rest.
+LABEL_FAMILIES = "Liberation Sans Narrow, WenQuanYi Micro Hei"
+LABEL_COLOUR = "#000000"
 WAVES = ("sine", "square", "triangle", "sawtooth", "pluck")
 NOISES = ("whitenoise", "pinknoise", "brownnoise")
 # Effects must stay short enough to fire several times a second; music loops long enough not to
@@ -225,6 +231,8 @@ def parse_picture(fields):
         raise ManifestError(f"unknown caption place '{place}' (one of {', '.join(PLACES)})")
     if place == "ui" and (shape == "text" or is_emoji(shape)):
         raise ManifestError("an interface picture carries no caption, so it cannot be made of one")
+    if place == "label" and (shape == "text" or is_emoji(shape) or shape in DATA_CAPTIONS):
+        raise ManifestError(f"a '{shape}' picture cannot carry a label")
     caption = caption.replace("\\n", "\n")
     if not caption.strip():
         raise ManifestError("the caption is empty")
@@ -436,6 +444,11 @@ def is_emoji(shape):
 
 def draws_emoji(pic):
     return is_emoji(pic.shape) or pic.shape == "parking"
+
+
+def needs_pango(pic):
+    """Whether the picture is laid out by Pango: colour emoji, or a label in a list of families."""
+    return draws_emoji(pic) or pic.place == "label"
 
 
 def emoji_scale(caption):
@@ -718,13 +731,16 @@ def escape_label(text):
     return text.replace("%", "%%")
 
 
+def pango_markup(text):
+    return escape_label(text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;"))
+
+
 def emoji_layer(emoji, room_w, room_h, geometry):
     """Arguments that lay colour emoji, as large as fits room_w x room_h, over the picture, their
     centre moved by geometry from the picture's centre. Gravity is cleared first: Pango would turn
     the glyphs with it."""
-    markup = emoji.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
     return ["(", "+size", "+gravity", "-background", "none", "-density", "72",
-            "pango:" + escape_label(f'<span font="Noto Color Emoji 160">{markup}</span>'),
+            f'pango:<span font="Noto Color Emoji 160">{pango_markup(emoji)}</span>',
             "-trim", "+repage", "-resize", f"{room_w}x{room_h}", ")",
             "-gravity", "center", "-geometry", geometry, "-composite"]
 
@@ -737,12 +753,14 @@ def picture_command(pic, out_path):
     args += drawing
 
     caption_args = []
+    # The caption box's centre as a composite offset from the picture's centre.
+    centre = "%+d%+d" % (round(bcx - (W - 1) / 2.0), round(bcy - (H - 1) / 2.0))
     if pic.place == "ui":
         pass  # an interface picture: the game writes on it, or it stands behind what it shows
     elif is_emoji(pic.shape):
         scale, left, emoji = emoji_scale(pic.caption)
         room_w, room_h = max(1, int(bw * scale)), max(1, int(bh * scale))
-        geometry = "%+d%+d" % (round(bcx - (W - 1) / 2.0), round(bcy - (H - 1) / 2.0))
+        geometry = centre
         if left:
             room_w = min(room_w, room_h)
             geometry = "%+d%+d" % (round(bcx - bw / 2.0 + room_w / 2.0 - (W - 1) / 2.0),
@@ -764,16 +782,25 @@ def picture_command(pic, out_path):
                             "-pointsize", str(size), "-gravity", "center",
                             "label:" + escape_label("\n".join(lines)), ")",
                             "-gravity", "center", "-geometry", "+0+0", "-composite"]
+    elif pic.place == "label":
+        # Centred lines at one size, as large as fit, trimmed to their ink and centred in the box.
+        fitted = fit_caption(pic.caption, bw, bh, largest=44)
+        if fitted:
+            size, lines = fitted
+            text = pango_markup("\n".join(lines))
+            caption_args = ["(", "+size", "+gravity", "-background", "none", "-density", "72",
+                            "-define", "pango:align=center",
+                            f'pango:<span font="{LABEL_FAMILIES} {size}" foreground="{LABEL_COLOUR}">{text}</span>',
+                            "-trim", "+repage", ")", "-gravity", "center", "-geometry", centre, "-composite"]
     elif pic.place == "center" and pic.shape not in DATA_CAPTIONS:
         colour = text_colour(pic.colour)
         fitted = fit_caption(pic.caption, bw, bh, largest=44)
-        geometry = "%+d%+d" % (round(bcx - (W - 1) / 2.0), round(bcy - (H - 1) / 2.0))
         if fitted:
             size, lines = fitted
             caption_args = ["(", "+size", "-background", "none", "-fill", colour, "-stroke", "none",
                             "-font", FONT, "-pointsize", str(size), "-gravity", "center",
                             "label:" + escape_label("\n".join(lines)), ")",
-                            "-gravity", "center", "-geometry", geometry, "-composite"]
+                            "-gravity", "center", "-geometry", centre, "-composite"]
     args += caption_args
     args += ["-depth", "8", "-define", "png:exclude-chunks=date,time,tIME", "PNG32:" + out_path]
     return args
@@ -867,11 +894,11 @@ def generate(manifest, out_dir, state_path, jobs, verbose=False):
     if any(isinstance(e, Sound) and e.kind == "loop" for e in entries):
         tools.append(("lame", lame))
     missing = [tool for tool, path in tools if not path or not os.path.exists(path)]
-    if any(isinstance(e, Picture) and draws_emoji(e) for e in entries):
-        if not os.path.exists(EMOJI_FONT):
-            missing.append("the colour emoji font")
-        elif not missing and not has_pango(CONVERT):
-            missing.append("ImageMagick's text layout (its extra coders)")
+    pictures = [e for e in entries if isinstance(e, Picture)]
+    if any(draws_emoji(p) for p in pictures) and not os.path.exists(EMOJI_FONT):
+        missing.append("the colour emoji font")
+    if not missing and any(needs_pango(p) for p in pictures) and not has_pango(CONVERT):
+        missing.append("ImageMagick's text layout (its extra coders)")
     if missing:
         print("resgen: missing " + ", ".join(missing) + " (see deps/apt-packages.txt)", file=sys.stderr)
         return 1
