@@ -14,9 +14,9 @@ The last picture field says what becomes of the caption: written in the middle (
 button's own label, or the name of a thing in a question), written in the middle as the game
 writes its button labels ("label": black, in the families the game's label font resolves to,
 for a button whose label, price included, is part of its picture), not written (a drawing that
-speaks for itself; the caption then only documents it), or "ui": an interface picture (a background,
-frame, sheet, dialog box, or a button the game writes its own label on), which never carries a
-caption. "\\n" in a caption breaks the line.
+speaks for itself; the caption then only documents it), or "ui": an interface picture (a
+background, frame, sheet, dialog box, or a button the game writes its own label on), which never
+carries a caption. "\\n" in a caption breaks the line.
 
 Emoji shapes draw the caption's emoji from the colour emoji font: "emoji" alone on a clear
 ground, "SHAPE+emoji" over one of the plain shapes. A caption "60% 🦶" draws it at 60% of the
@@ -72,6 +72,8 @@ NOISES = ("whitenoise", "pinknoise", "brownnoise")
 # Effects must stay short enough to fire several times a second; music loops long enough not to
 # sound like a stutter, short enough to stay small.
 SOUND_LENGTHS = {"effect": (0.1, 0.6), "loop": (4.0, 8.0)}
+# Beside a sound's output file while it is made: the synthesized samples the encoder reads.
+SAMPLES_SUFFIX = ".wav"
 MAX_SIDE = 4096
 
 
@@ -817,7 +819,7 @@ def sound_commands(sox, lame, snd, out_path):
     gain = "-4" if snd.kind == "effect" else "-11"
     if snd.kind == "effect":
         return [synth_command(sox, snd, gain, ["-C", "96", "-t", "mp3", out_path])]
-    samples = out_path + ".wav"
+    samples = out_path + SAMPLES_SUFFIX
     return [synth_command(sox, snd, gain, ["-b", "16", "-t", "wav", samples]),
             [lame, "--quiet", "--cbr", "-b", "96", "-m", "m", samples, out_path]]
 
@@ -854,7 +856,7 @@ def entry_key(entry, generator_digest):
 
 def run_commands(commands, tmp_path, final_path, env):
     """Runs the commands in turn; the last one writes tmp_path, which then becomes final_path.
-    Every file a command leaves beside tmp_path (intermediate samples) is removed."""
+    The samples an encoder read beside tmp_path are removed."""
     os.makedirs(os.path.dirname(final_path) or ".", exist_ok=True)
     message = None
     for args in commands:
@@ -865,7 +867,7 @@ def run_commands(commands, tmp_path, final_path, env):
     if message is None and not os.path.exists(tmp_path):
         message = f"{os.path.basename(tmp_path)} was not written"
     leftovers = [tmp_path] if message else []
-    leftovers.append(tmp_path + ".wav")
+    leftovers.append(tmp_path + SAMPLES_SUFFIX)
     for path in leftovers:
         try:
             os.remove(path)

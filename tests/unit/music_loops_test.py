@@ -62,7 +62,8 @@ class GeneratedLoopTest(unittest.TestCase):
     def test_every_loop_starts_again_without_a_hole(self):
         entries, errors = resgen.read_manifest(MANIFEST)
         self.assertEqual(errors, [])
-        self.assertGreaterEqual(len([e for e in entries if isinstance(e, resgen.Sound) and e.kind == "loop"]), 4)
+        loops = [e for e in entries if isinstance(e, resgen.Sound) and e.kind == "loop"]
+        self.assertGreaterEqual(len(loops), 4)
         self.assertEqual(loop_problems(entries, RESOURCES), [])
 
 

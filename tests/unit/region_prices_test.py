@@ -52,12 +52,17 @@ def run_game(script, folder):
                           stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
 
 
+def game_log(proc):
+    """The end of the game's log, where a failed expectation says what it saw."""
+    return proc.stderr.decode("utf-8", "replace")[-2000:]
+
+
 def region_buttons(folder):
     """(x, y, normal picture, pressed picture) of every button on the region screen."""
     dump = os.path.join(folder, "regions.json")
     proc = run_game(TO_REGIONS + f"dump {dump}\n", folder)
     if proc.returncode != 0:
-        raise AssertionError("the game did not reach the region screen:\n" + proc.stderr.decode("utf-8", "replace"))
+        raise AssertionError("the game did not reach the region screen:\n" + game_log(proc))
     with open(dump, encoding="utf-8") as f:
         nodes = json.load(f)["nodes"]
     buttons = []
@@ -87,8 +92,8 @@ def purchase_script(x, y, price):
     steps = []
     if price > 0:
         steps += [f"set store LeftCoins_Number {price - 1}", TO_REGIONS.rstrip(), f"tap {x:g} {y:g}",
-                  f"expect text 您的余额为:{price - 1}币\\n无法选择", f"expect store LeftCoins_Number {price - 1}",
-                  f"expect no-text {NEXT_SCREEN}"]
+                  f"expect text 您的余额为:{price - 1}币\\n无法选择",
+                  f"expect store LeftCoins_Number {price - 1}", f"expect no-text {NEXT_SCREEN}"]
     steps += [f"set store LeftCoins_Number {price}", TO_REGIONS.rstrip(), f"tap {x:g} {y:g}",
               f"expect text {NEXT_SCREEN}", "expect store LeftCoins_Number 0"]
     return "\n".join(steps) + "\n"
@@ -118,7 +123,7 @@ class RegionPriceTest(unittest.TestCase):
             script = "".join(purchases)
             proc = run_game(script, folder)
             self.assertEqual(proc.returncode, 0,
-                             "a region takes another price than it shows:\n" + proc.stderr.decode("utf-8", "replace")[-2000:])
+                             "a region takes another price than it shows:\n" + game_log(proc))
 
     def test_a_price_is_read_only_where_it_is_written(self):
         cases = [("a.png | 110x80 | #7FB77E | ellipse | 欧洲\\n(30币) | label", 30),
