@@ -18,11 +18,6 @@ void setWriteError(int error)
     s_writeError = error;
 }
 
-int writeError()
-{
-    return s_writeError;
-}
-
 bool failWriteIfInjected(const std::string& path)
 {
     const int error = s_writeError;

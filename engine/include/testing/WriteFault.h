@@ -12,7 +12,6 @@ namespace testing {
 // Every durable write fails with `error` (an errno value, e.g. ENOSPC) from
 // now on; 0 lets them through again.
 void setWriteError(int error);
-int writeError();
 
 // Called first by each durable write: true, with the usual log line for a
 // write that could not be saved, when an error is set; errno is then that
