@@ -24,6 +24,7 @@
 #include "network/HttpClient.h"
 #include "platform/UserDefault.h"
 #include "testing/EngineTesting.h"
+#include "testing/WriteFault.h"
 
 namespace testing = cocos2d::testing;
 using Kind = ScriptCommand::Kind;
@@ -395,6 +396,9 @@ ScriptDriver::Outcome ScriptDriver::execute(const Script& script, const ScriptCo
         }
         return Ok;
     }
+    case Kind::Disk:
+        testing::setWriteError(c.integer);
+        return Ok;
     case Kind::ShareResult:
         standin::setShareResult(c.integer);
         return Ok;

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "AppController.h"
 #include "CommandLine.h"
 #include "IpAndAreaTools.h"
 #include "LaunchOptions.h"
@@ -136,7 +137,7 @@ int runHeadless(const Script& script) {
         // The scene and the objects the game keeps for the whole process stay
         // reachable from the director until exit, as they would on the phone.
         cocos2d::network::HttpClient::destroyInstance();
-        cocos2d::UserDefault::getInstance()->flush();
+        AppController::shareInstance()->applicationWillTerminate();
     }
     return status;
 }

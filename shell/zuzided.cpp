@@ -238,6 +238,8 @@ void zuzided::initAls()
 
 int zuzided::synAlPs()
 {
+    // Also the native settings' chance to write what an earlier write could not.
+    PlatformDefaults::getInstance()->flush();
     if (!hwManager) return 0;
     int points = hwManager->queryScore();
     if (points < 1) return points;

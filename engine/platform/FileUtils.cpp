@@ -12,6 +12,7 @@
 
 #include "base/ccLog.h"
 #include "testing/EngineTesting.h"
+#include "testing/WriteFault.h"
 
 namespace cocos2d {
 
@@ -315,6 +316,7 @@ bool writeAll(int fd, const std::string& text)
 
 bool FileUtils::writeFileDurably(const std::string& path, const std::string& text)
 {
+    if (testing::failWriteIfInjected(path)) return false;
     std::string dir = directoryOf(path);
     if (!createDirectory(dir)) {
         log("FileUtils: cannot create \"%s\": %s", dir.c_str(), std::strerror(errno));

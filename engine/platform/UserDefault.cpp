@@ -28,6 +28,7 @@ const char* const kEntryName = "entry";
 UserDefault* s_instance = nullptr;
 std::string s_filePath;  // empty: the writable path + kFileName
 std::mutex s_mutex;
+std::function<void(bool)> s_saveObserver;
 
 std::string currentFilePath()
 {
@@ -461,8 +462,8 @@ bool UserDefault::hasKey(const char* key)
 
 bool UserDefault::flush()
 {
-    std::lock_guard<std::mutex> lock(s_mutex);
-    return flushLocked();
+    std::unique_lock<std::mutex> lock(s_mutex);
+    return flushAndTell(lock);
 }
 
 void UserDefault::beginBatch()
@@ -473,28 +474,48 @@ void UserDefault::beginBatch()
 
 bool UserDefault::endBatch()
 {
-    std::lock_guard<std::mutex> lock(s_mutex);
+    std::unique_lock<std::mutex> lock(s_mutex);
     if (_batchDepth == 0) {
         log("UserDefault: a batch ended that was never begun");
     } else {
         --_batchDepth;
     }
-    return flushLocked();
+    return flushAndTell(lock);
+}
+
+void UserDefault::setSaveObserver(std::function<void(bool saved)> observer)
+{
+    std::lock_guard<std::mutex> lock(s_mutex);
+    s_saveObserver = std::move(observer);
+}
+
+bool UserDefault::flushAndTell(std::unique_lock<std::mutex>& lock)
+{
+    const bool saved = flushLocked();
+    const std::function<void(bool)> observer = _lastWrite == LastWrite::None ? nullptr : s_saveObserver;
+    lock.unlock();
+    if (observer) {
+        observer(saved);
+    }
+    return saved;
 }
 
 bool UserDefault::flushLocked()
 {
+    _lastWrite = LastWrite::None;
     ensureLoaded();
     if (!_dirty) {
         return true;
     }
-    if (_unreadable || _batchDepth > 0) {
+    if (_batchDepth > 0) {
         return false;
     }
-    if (!FileUtils::writeFileDurably(currentFilePath(), serialize())) {
+    if (_unreadable || !FileUtils::writeFileDurably(currentFilePath(), serialize())) {
+        _lastWrite = LastWrite::Failed;
         return false;
     }
     _dirty = false;
+    _lastWrite = LastWrite::Saved;
     return true;
 }
 
