@@ -22,6 +22,7 @@
 #include "SimpleAudioEngine.h"
 #include "StandInControl.h"
 #include "base/Director.h"
+#include "base/ccLog.h"
 #include "network/HttpClient.h"
 #include "platform/Application.h"
 #include "platform/FileUtils.h"
@@ -65,7 +66,7 @@ void setUpResources(const Options& options) {
     cocos2d::FileUtils* files = cocos2d::FileUtils::getInstance();
     if (!files->isDirectoryExist(dir)) {
         std::fprintf(stderr, "zivara-quiz: resource folder %s is missing; pictures and sounds will be empty\n",
-                     dir.c_str());
+                     cocos2d::escapeForLog(dir).c_str());
     }
     files->addSearchPath(dir);
     const std::string fonts = dir + "/fonts.txt";
@@ -73,7 +74,7 @@ void setUpResources(const Options& options) {
         cocos2d::FontResolver::getInstance()->loadAliases(fonts);
     } else {
         std::fprintf(stderr, "zivara-quiz: %s is missing; the game's font names fall back to any Chinese font\n",
-                     fonts.c_str());
+                     cocos2d::escapeForLog(fonts).c_str());
     }
 }
 
@@ -84,7 +85,7 @@ bool setUpDataDir(const Options& options) {
     if (!options.dataDir.empty() &&
         (!files->setWritablePath(options.dataDir) || ::access(options.dataDir.c_str(), W_OK | X_OK) != 0)) {
         std::fprintf(stderr, "zivara-quiz: cannot use %s as the data folder (it must be a writable folder)\n",
-                     options.dataDir.c_str());
+                     cocos2d::escapeForLog(options.dataDir).c_str());
         return false;
     }
     cocos2d::UserDefault::setFilePath(files->getWritablePath() + "UserDefault.xml");
@@ -170,7 +171,8 @@ int main(int argc, char** argv) {
     Options options;
     std::string error;
     if (!CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), &options, &error)) {
-        std::fprintf(stderr, "zivara-quiz: %s\n%s", error.c_str(), CommandLine::usage().c_str());
+        std::fprintf(stderr, "zivara-quiz: %s\n%s", cocos2d::escapeForLog(error).c_str(),
+                     CommandLine::usage().c_str());
         return 2;
     }
     if (options.help) {
@@ -183,12 +185,13 @@ int main(int argc, char** argv) {
     if (!options.script.empty()) {
         std::string text;
         if (!readScript(options.script, &text)) {
-            std::fprintf(stderr, "zivara-quiz: cannot read the script %s\n", options.script.c_str());
+            std::fprintf(stderr, "zivara-quiz: cannot read the script %s\n",
+                         cocos2d::escapeForLog(options.script).c_str());
             return 2;
         }
         const std::string name = options.script == "-" ? "<stdin>" : options.script;
         if (!script.parse(text, name, &error) || !ScriptDriver::check(script, &error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
+            std::fprintf(stderr, "%s\n", cocos2d::escapeForLog(error, std::string::npos).c_str());
             return 2;
         }
     }

@@ -58,7 +58,8 @@ void finish(bool ok, std::map<std::string, std::string> params, const std::strin
     if (ok) {
         k.params = std::move(params);
         if (k.logEnabled) {
-            cocos2d::log("MobClickCpp: %zu online parameters from %s", k.params.size(), from.c_str());
+            cocos2d::log("MobClickCpp: %zu online parameters from %s", k.params.size(),
+                         cocos2d::escapeForLog(from).c_str());
         }
     }
 }
@@ -67,7 +68,8 @@ void readFile() {
     const std::string path = kit().source;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        cocos2d::log("MobClickCpp: online parameters unavailable: cannot read \"%s\"", path.c_str());
+        cocos2d::log("MobClickCpp: online parameters unavailable: cannot read \"%s\"",
+                     cocos2d::escapeForLog(path).c_str());
         finish(false, {}, path);
         return;
     }
@@ -75,15 +77,16 @@ void readFile() {
     in.read(&text[0], static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<size_t>(in.gcount()));
     if (text.size() > kMaxParamsBytes) {
-        cocos2d::log("MobClickCpp: online parameters unavailable: \"%s\" is larger than %zu bytes", path.c_str(),
-                     kMaxParamsBytes);
+        cocos2d::log("MobClickCpp: online parameters unavailable: \"%s\" is larger than %zu bytes",
+                     cocos2d::escapeForLog(path).c_str(), kMaxParamsBytes);
         finish(false, {}, path);
         return;
     }
     std::map<std::string, std::string> params;
     std::string error;
     if (!MobClickCpp::parseOnlineParams(text, &params, &error)) {
-        cocos2d::log("MobClickCpp: online parameters unavailable: \"%s\" %s", path.c_str(), error.c_str());
+        cocos2d::log("MobClickCpp: online parameters unavailable: \"%s\" %s", cocos2d::escapeForLog(path).c_str(),
+                     cocos2d::escapeForLog(error).c_str());
         finish(false, {}, path);
         return;
     }
@@ -106,8 +109,8 @@ void requestUrl() {
         if (!response || !response->isSucceed() || response->getResponseCode() != 200) {
             const long code = response ? response->getResponseCode() : 0;
             const char* why = response ? response->getErrorBuffer() : "no response";
-            cocos2d::log("MobClickCpp: online parameters unavailable: %s answered %ld %s", url.c_str(), code,
-                         why);
+            cocos2d::log("MobClickCpp: online parameters unavailable: %s answered %ld %s",
+                         cocos2d::escapeForLog(url).c_str(), code, cocos2d::escapeForLog(why).c_str());
             finish(false, {}, url);
             return;
         }
@@ -115,7 +118,8 @@ void requestUrl() {
         std::map<std::string, std::string> params;
         std::string error;
         if (!MobClickCpp::parseOnlineParams(std::string(body.begin(), body.end()), &params, &error)) {
-            cocos2d::log("MobClickCpp: online parameters unavailable: %s %s", url.c_str(), error.c_str());
+            cocos2d::log("MobClickCpp: online parameters unavailable: %s %s", cocos2d::escapeForLog(url).c_str(),
+                         cocos2d::escapeForLog(error).c_str());
             finish(false, {}, url);
             return;
         }
@@ -243,7 +247,8 @@ bool MobClickCpp::parseOnlineParams(const std::string& json, std::map<std::strin
         const rapidjson::Value& v = m->value;
         if (!v.IsString()) {
             // Every parameter is a text; anything else is not one the game can use.
-            cocos2d::log("MobClickCpp: online parameter \"%s\" is not text; taken as missing", key.c_str());
+            cocos2d::log("MobClickCpp: online parameter \"%s\" is not text; taken as missing",
+                         cocos2d::escapeForLog(key).c_str());
             continue;
         }
         out[key] = std::string(v.GetString(), v.GetStringLength());
