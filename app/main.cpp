@@ -9,6 +9,7 @@
 #include <iterator>
 #include <sstream>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "CommandLine.h"
@@ -78,12 +79,24 @@ void setUpResources(const Options& options) {
     }
 }
 
+// Whether a file can be made in `dir`, tried for real with a name of its own:
+// permissions say nothing to root, and folders such as those under /proc and
+// /sys take no new file whatever their permissions say.
+bool canCreateFilesIn(const std::string& dir) {
+    std::string name = dir + "/.zivara-quiz-write-check-XXXXXX";
+    const int fd = ::mkostemp(&name[0], O_CLOEXEC);
+    if (fd < 0) return false;
+    ::close(fd);
+    ::unlink(name.c_str());
+    return true;
+}
+
 // A data folder given on the command line that cannot be used is an error:
 // falling back to the default would write into the player's real save.
 bool setUpDataDir(const Options& options) {
     cocos2d::FileUtils* files = cocos2d::FileUtils::getInstance();
     if (!options.dataDir.empty() &&
-        (!files->setWritablePath(options.dataDir) || ::access(options.dataDir.c_str(), W_OK | X_OK) != 0)) {
+        (!files->setWritablePath(options.dataDir) || !canCreateFilesIn(options.dataDir))) {
         std::fprintf(stderr, "zivara-quiz: cannot use %s as the data folder (it must be a writable folder)\n",
                      cocos2d::escapeForLog(options.dataDir).c_str());
         return false;
