@@ -38,8 +38,6 @@ struct KitState {
 
 // The parameters are one object of texts; a little headroom over that, no more.
 const unsigned kMaxParamsDepth = 8;
-// A few kilobytes of texts; anything far larger is not parameters.
-const size_t kMaxParamsBytes = 256 << 10;
 
 KitState& kit() {
     static KitState* state = new KitState();  // lives as long as the process, like the service
@@ -73,12 +71,12 @@ void readFile() {
         finish(false, {}, path);
         return;
     }
-    std::string text(kMaxParamsBytes + 1, '\0');
+    std::string text(MobClickCpp::kMaxParamsBytes + 1, '\0');
     in.read(&text[0], static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<size_t>(in.gcount()));
-    if (text.size() > kMaxParamsBytes) {
+    if (text.size() > MobClickCpp::kMaxParamsBytes) {
         cocos2d::log("MobClickCpp: online parameters unavailable: \"%s\" is larger than %zu bytes",
-                     cocos2d::escapeForLog(path).c_str(), kMaxParamsBytes);
+                     cocos2d::escapeForLog(path).c_str(), MobClickCpp::kMaxParamsBytes);
         finish(false, {}, path);
         return;
     }
@@ -102,7 +100,7 @@ void requestUrl() {
     request->setUrl(url);
     request->setRequestType(cocos2d::network::HttpRequest::Type::GET);
     request->setTag("online-params");
-    request->setMaxResponseSize(kMaxParamsBytes);
+    request->setMaxResponseSize(MobClickCpp::kMaxParamsBytes);
     request->setResponseCallback([generation, url](cocos2d::network::HttpClient*,
                                                    cocos2d::network::HttpResponse* response) {
         if (generation != kit().generation) return;
