@@ -19,6 +19,7 @@
 #include "StandInControl.h"
 #include "UrlOpener.h"
 #include "base/Director.h"
+#include "base/ccLog.h"
 #include "platform/Application.h"
 #include "platform/GLView.h"
 #include "network/HttpClient.h"
@@ -39,6 +40,12 @@ std::string joined(const std::vector<std::string>& items, size_t limit = 12) {
     }
     if (items.size() > limit) out += ", ... (" + std::to_string(items.size()) + " in all)";
     return out.empty() ? "nothing" : out;
+}
+
+// The driver's messages quote script lines, label texts and stored values:
+// each is shown whole, with its control characters escaped.
+std::string escapeWhole(const std::string& text) {
+    return cocos2d::escapeForLog(text, std::string::npos);
 }
 
 bool isInteger(const std::string& s) {
@@ -75,7 +82,7 @@ bool ScriptDriver::check(const Script& script, std::string* error) {
 int ScriptDriver::run(const Script& script) {
     std::string error;
     if (!check(script, &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        std::fprintf(stderr, "%s\n", escapeWhole(error).c_str());
         return Bad;
     }
     for (const ScriptCommand& c : script.commands()) {
@@ -87,12 +94,13 @@ int ScriptDriver::run(const Script& script) {
 }
 
 ScriptDriver::Outcome ScriptDriver::fail(const Script& script, const ScriptCommand& c, const std::string& message) {
-    std::fprintf(stderr, "%s: %s\n", script.where(c).c_str(), message.c_str());
+    std::fprintf(stderr, "%s: %s\n", script.where(c).c_str(), escapeWhole(message).c_str());
     return Failed;
 }
 
 ScriptDriver::Outcome ScriptDriver::bad(const Script& script, const ScriptCommand& c, const std::string& message) {
-    std::fprintf(stderr, "%s: %s: %s\n", script.where(c).c_str(), message.c_str(), c.source.c_str());
+    std::fprintf(stderr, "%s: %s: %s\n", script.where(c).c_str(), escapeWhole(message).c_str(),
+                 escapeWhole(c.source).c_str());
     return Bad;
 }
 

@@ -148,7 +148,7 @@ void PlatformUtil::checkReviewState()
     if (!nativeIsNetworkAvailable()) {
         config->setInReview(true);
     }
-    log("InReview配置:%s，当前状态：%s，是否处于审核状态:%s", switchText.c_str(), token.c_str(),
+    log("InReview配置:%s，当前状态：%s，是否处于审核状态:%s", escapeForLog(switchText).c_str(), token.c_str(),
         config->isInReview() ? "true" : "false");
 
     __NotificationCenter::getInstance()->postNotification("jump");
@@ -296,7 +296,7 @@ void PlatformUtil::openUrl(const char* url)
         return;
     }
     if (!url || !network::isWebAddress(url)) {
-        log("PlatformUtil: not opening \"%s\": not an http(s) address", url ? url : "");
+        log("PlatformUtil: not opening \"%s\": not an http(s) address", escapeForLog(url ? url : "").c_str());
         return;
     }
     nativeOpenUrl(url);
@@ -324,7 +324,7 @@ void PlatformUtil::showMoreGames()
     }
     const std::string url = GameConfig::getInstance()->getOnlineParam("more_game", kMakerSite);
     if (!network::isWebAddress(url)) {
-        log("PlatformUtil: not opening more games \"%s\": not an http(s) address", url.c_str());
+        log("PlatformUtil: not opening more games \"%s\": not an http(s) address", escapeForLog(url).c_str());
         return;
     }
     nativeOpenWebUrl(url.c_str());

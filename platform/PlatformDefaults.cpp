@@ -182,7 +182,7 @@ void PlatformDefaults::load()
         // coins) must survive until it can be read again.
         m_unreadable = true;
         cocos2d::log("native settings: cannot read %s (%s); running on defaults, the file is left as it is",
-                     path.c_str(), std::strerror(error));
+                     cocos2d::escapeForLog(path).c_str(), std::strerror(error));
         return;
     }
 
@@ -193,24 +193,28 @@ void PlatformDefaults::load()
             m_unreadable = true;
             cocos2d::log("native settings: %s is damaged and no copy of it could be kept; running on defaults, "
                          "the file is left as it is",
-                         path.c_str());
+                         cocos2d::escapeForLog(path).c_str());
             return;
         }
         ::unlink(path.c_str());
-        cocos2d::log("native settings: %s is damaged; kept as %s, starting empty", path.c_str(), copy.c_str());
+        cocos2d::log("native settings: %s is damaged; kept as %s, starting empty",
+                     cocos2d::escapeForLog(path).c_str(), cocos2d::escapeForLog(copy).c_str());
         return;
     }
     for (const std::string& key : skipped)
-        cocos2d::log("native settings: the entry \"%s\" of %s cannot be read; left out", key.c_str(), path.c_str());
+        cocos2d::log("native settings: the entry \"%s\" of %s cannot be read; left out",
+                     cocos2d::escapeForLog(key).c_str(), cocos2d::escapeForLog(path).c_str());
     if (skipped.empty()) return;
     const std::string copy = keepDamagedCopy(path, text);
     if (copy.empty()) {
         // Without a copy, a save would erase the entries left out.
         m_unreadable = true;
-        cocos2d::log("native settings: no copy of %s could be kept; it will not be written over", path.c_str());
+        cocos2d::log("native settings: no copy of %s could be kept; it will not be written over",
+                     cocos2d::escapeForLog(path).c_str());
         return;
     }
-    cocos2d::log("native settings: %s as it was is kept as %s", path.c_str(), copy.c_str());
+    cocos2d::log("native settings: %s as it was is kept as %s", cocos2d::escapeForLog(path).c_str(),
+                 cocos2d::escapeForLog(copy).c_str());
     save();  // the readable entries, so the next start finds no damage again
 }
 

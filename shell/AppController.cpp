@@ -215,7 +215,7 @@ void AppController::installEvents()
             return false;
         }
         bool handled = AppController::shareInstance()->openURL(a[0], "");
-        cocos2d::log("open-url %s: %s", a[0].c_str(), handled ? "handled" : "not handled");
+        cocos2d::log("open-url %s: %s", cocos2d::escapeForLog(a[0]).c_str(), handled ? "handled" : "not handled");
         return true;
     });
 }

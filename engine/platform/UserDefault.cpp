@@ -139,11 +139,11 @@ void moveAside(const std::string& path)
         aside = path + ".corrupt-" + stamp + "-" + std::to_string(n);
     }
     if (::rename(path.c_str(), aside.c_str()) == 0) {
-        log("UserDefault: \"%s\" is damaged; kept as \"%s\", starting with an empty store", path.c_str(),
-            aside.c_str());
+        log("UserDefault: \"%s\" is damaged; kept as \"%s\", starting with an empty store", escapeForLog(path).c_str(),
+            escapeForLog(aside).c_str());
     } else {
         log("UserDefault: \"%s\" is damaged and cannot be moved aside (%s); starting with an empty store",
-            path.c_str(), std::strerror(errno));
+            escapeForLog(path).c_str(), std::strerror(errno));
     }
 }
 
@@ -260,18 +260,19 @@ ReadResult readEntries(const std::string& path, std::map<std::string, std::strin
         std::string value;
         if (const char* hex = entry->Attribute("keyHex")) {
             if (!fromHex(hex, key)) {
-                log("UserDefault: skipping an entry with a bad key in \"%s\"", path.c_str());
+                log("UserDefault: skipping an entry with a bad key in \"%s\"", escapeForLog(path).c_str());
                 continue;
             }
         } else if (const char* plain = entry->Attribute("key")) {
             key = plain;
         } else {
-            log("UserDefault: skipping an entry without a key in \"%s\"", path.c_str());
+            log("UserDefault: skipping an entry without a key in \"%s\"", escapeForLog(path).c_str());
             continue;
         }
         if (const char* hex = entry->Attribute("valueHex")) {
             if (!fromHex(hex, value)) {
-                log("UserDefault: skipping a bad value for \"%s\" in \"%s\"", key.c_str(), path.c_str());
+                log("UserDefault: skipping a bad value for \"%s\" in \"%s\"", escapeForLog(key).c_str(),
+                    escapeForLog(path).c_str());
                 continue;
             }
         } else if (const char* text = entry->GetText()) {
@@ -294,7 +295,7 @@ void UserDefault::load(const std::string& path)
         // and never write over what it may hold.
         _unreadable = true;
         log("UserDefault: cannot read \"%s\" (%s); running on defaults, the file is left as it is",
-            path.c_str(), std::strerror(readError));
+            escapeForLog(path).c_str(), std::strerror(readError));
         break;
     case ReadResult::Damaged:
         moveAside(path);
