@@ -246,6 +246,10 @@ bool Script::parse(const std::string& text, const std::string& fileName, std::st
             c.kind = ScriptCommand::Kind::Net;
             if (n != 2 || (w[1] != "up" && w[1] != "down")) return bad("net takes up or down");
             c.integer = w[1] == "up" ? 1 : 0;
+        } else if (cmd == "disk") {
+            c.kind = ScriptCommand::Kind::Disk;
+            if (n != 2 || (w[1] != "full" && w[1] != "ok")) return bad("disk takes full or ok");
+            c.integer = w[1] == "full" ? ENOSPC : 0;
         } else if (cmd == "share-result") {
             c.kind = ScriptCommand::Kind::ShareResult;
             if (n != 2 || !parseInt(w[1], &c.integer)) return bad("share-result takes a status code");

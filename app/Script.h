@@ -40,13 +40,14 @@ struct ScriptCommand {
         AwaitHttp,      // await-http [S]
         ExpectSaved,    // expect saved KEY VALUE
         Monkey,         // monkey EVENTS [SEED]
+        Disk,           // disk full|ok
     };
 
     Kind kind = Kind::Wait;
     int line = 0;              // 1-based line in the script
     std::string source;        // the line as written
     std::vector<double> numbers;  // coordinates, seconds
-    int integer = 0;           // tags, status codes; net: 1 up, 0 down
+    int integer = 0;           // tags, status codes; net: 1 up, 0 down; disk: the write error (0: none)
     std::string name;          // class, file, key, overlay kind, event
     std::string text;          // expected text, store value; audio: "loop", "once" or empty
     std::vector<std::string> args;  // native event arguments; texts a layout check lets pass

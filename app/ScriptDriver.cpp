@@ -20,11 +20,13 @@
 #include "StandInControl.h"
 #include "UrlOpener.h"
 #include "base/Director.h"
+#include "base/ccLog.h"
 #include "platform/Application.h"
 #include "platform/GLView.h"
 #include "network/HttpClient.h"
 #include "platform/UserDefault.h"
 #include "testing/EngineTesting.h"
+#include "testing/WriteFault.h"
 
 namespace testing = cocos2d::testing;
 using Kind = ScriptCommand::Kind;
@@ -41,11 +43,10 @@ std::string joined(const std::vector<std::string>& items, size_t limit = 12) {
     return out.empty() ? "nothing" : out;
 }
 
-// A label's text on one line of a message, its line breaks written as in a script.
-std::string oneLine(const std::string& text) {
-    std::string out;
-    for (char ch : text) out += ch == '\n' ? std::string("\\n") : std::string(1, ch);
-    return out;
+// The driver's messages quote script lines, label texts and stored values:
+// each is shown whole, with its control characters escaped.
+std::string escapeWhole(const std::string& text) {
+    return cocos2d::escapeForLog(text, std::string::npos);
 }
 
 // Names as a short list: a run of numbered names ("G01", "G02", ... "G50")
@@ -121,7 +122,7 @@ bool ScriptDriver::check(const Script& script, std::string* error) {
 int ScriptDriver::run(const Script& script) {
     std::string error;
     if (!check(script, &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        std::fprintf(stderr, "%s\n", escapeWhole(error).c_str());
         return Bad;
     }
     for (const ScriptCommand& c : script.commands()) {
@@ -133,12 +134,13 @@ int ScriptDriver::run(const Script& script) {
 }
 
 ScriptDriver::Outcome ScriptDriver::fail(const Script& script, const ScriptCommand& c, const std::string& message) {
-    std::fprintf(stderr, "%s: %s\n", script.where(c).c_str(), message.c_str());
+    std::fprintf(stderr, "%s: %s\n", script.where(c).c_str(), escapeWhole(message).c_str());
     return Failed;
 }
 
 ScriptDriver::Outcome ScriptDriver::bad(const Script& script, const ScriptCommand& c, const std::string& message) {
-    std::fprintf(stderr, "%s: %s: %s\n", script.where(c).c_str(), message.c_str(), c.source.c_str());
+    std::fprintf(stderr, "%s: %s: %s\n", script.where(c).c_str(), escapeWhole(message).c_str(),
+                 escapeWhole(c.source).c_str());
     return Bad;
 }
 
@@ -311,7 +313,7 @@ ScriptDriver::Outcome ScriptDriver::execute(const Script& script, const ScriptCo
         const std::vector<SceneInspector::BadBreak> bad = SceneInspector::badLineBreaks();
         if (bad.empty()) return Ok;
         const SceneInspector::BadBreak& b = bad.front();
-        return fail(script, c, "line " + std::to_string(b.line) + " of \"" + oneLine(b.text) +
+        return fail(script, c, "line " + std::to_string(b.line) + " of \"" + b.text +
                                    "\" starts with closing punctuation: \"" + b.lineText + "\"");
     }
     case Kind::ExpectOnScreen:
@@ -327,8 +329,8 @@ ScriptDriver::Outcome ScriptDriver::execute(const Script& script, const ScriptCo
                 auto px = [](float v) { return std::to_string(std::lround(v)); };
                 return "x " + px(x1) + ".." + px(x2) + ", y " + px(y1) + ".." + px(y2);
             };
-            const std::string of = o.whole == o.text ? "" : " of \"" + oneLine(o.whole) + "\"";
-            return fail(script, c, "label \"" + oneLine(o.text) + "\"" + of + " is drawn at " +
+            const std::string of = o.whole == o.text ? "" : " of \"" + o.whole + "\"";
+            return fail(script, c, "label \"" + o.text + "\"" + of + " is drawn at " +
                                        box(o.minX, o.minY, o.maxX, o.maxY) + ", outside " +
                                        (screen ? std::string("the screen") : box(minX, minY, maxX, maxY)));
         }
@@ -469,6 +471,9 @@ ScriptDriver::Outcome ScriptDriver::execute(const Script& script, const ScriptCo
         }
         return Ok;
     }
+    case Kind::Disk:
+        testing::setWriteError(c.integer);
+        return Ok;
     case Kind::ShareResult:
         standin::setShareResult(c.integer);
         return Ok;

@@ -9,8 +9,10 @@
 #include <iterator>
 #include <sstream>
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include "AppController.h"
 #include "CommandLine.h"
 #include "IpAndAreaTools.h"
 #include "LaunchOptions.h"
@@ -22,6 +24,7 @@
 #include "SimpleAudioEngine.h"
 #include "StandInControl.h"
 #include "base/Director.h"
+#include "base/ccLog.h"
 #include "network/HttpClient.h"
 #include "platform/Application.h"
 #include "platform/FileUtils.h"
@@ -65,7 +68,7 @@ void setUpResources(const Options& options) {
     cocos2d::FileUtils* files = cocos2d::FileUtils::getInstance();
     if (!files->isDirectoryExist(dir)) {
         std::fprintf(stderr, "zivara-quiz: resource folder %s is missing; pictures and sounds will be empty\n",
-                     dir.c_str());
+                     cocos2d::escapeForLog(dir).c_str());
     }
     files->addSearchPath(dir);
     const std::string fonts = dir + "/fonts.txt";
@@ -73,8 +76,20 @@ void setUpResources(const Options& options) {
         cocos2d::FontResolver::getInstance()->loadAliases(fonts);
     } else {
         std::fprintf(stderr, "zivara-quiz: %s is missing; the game's font names fall back to any Chinese font\n",
-                     fonts.c_str());
+                     cocos2d::escapeForLog(fonts).c_str());
     }
+}
+
+// Whether a file can be made in `dir`, tried for real with a name of its own:
+// permissions say nothing to root, and folders such as those under /proc and
+// /sys take no new file whatever their permissions say.
+bool canCreateFilesIn(const std::string& dir) {
+    std::string name = dir + "/.zivara-quiz-write-check-XXXXXX";
+    const int fd = ::mkostemp(&name[0], O_CLOEXEC);
+    if (fd < 0) return false;
+    ::close(fd);
+    ::unlink(name.c_str());
+    return true;
 }
 
 // A data folder given on the command line that cannot be used is an error:
@@ -82,9 +97,9 @@ void setUpResources(const Options& options) {
 bool setUpDataDir(const Options& options) {
     cocos2d::FileUtils* files = cocos2d::FileUtils::getInstance();
     if (!options.dataDir.empty() &&
-        (!files->setWritablePath(options.dataDir) || ::access(options.dataDir.c_str(), W_OK | X_OK) != 0)) {
+        (!files->setWritablePath(options.dataDir) || !canCreateFilesIn(options.dataDir))) {
         std::fprintf(stderr, "zivara-quiz: cannot use %s as the data folder (it must be a writable folder)\n",
-                     options.dataDir.c_str());
+                     cocos2d::escapeForLog(options.dataDir).c_str());
         return false;
     }
     cocos2d::UserDefault::setFilePath(files->getWritablePath() + "UserDefault.xml");
@@ -136,7 +151,7 @@ int runHeadless(const Script& script) {
         // The scene and the objects the game keeps for the whole process stay
         // reachable from the director until exit, as they would on the phone.
         cocos2d::network::HttpClient::destroyInstance();
-        cocos2d::UserDefault::getInstance()->flush();
+        AppController::shareInstance()->applicationWillTerminate();
     }
     return status;
 }
@@ -170,7 +185,8 @@ int main(int argc, char** argv) {
     Options options;
     std::string error;
     if (!CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), &options, &error)) {
-        std::fprintf(stderr, "zivara-quiz: %s\n%s", error.c_str(), CommandLine::usage().c_str());
+        std::fprintf(stderr, "zivara-quiz: %s\n%s", cocos2d::escapeForLog(error).c_str(),
+                     CommandLine::usage().c_str());
         return 2;
     }
     if (options.help) {
@@ -183,12 +199,13 @@ int main(int argc, char** argv) {
     if (!options.script.empty()) {
         std::string text;
         if (!readScript(options.script, &text)) {
-            std::fprintf(stderr, "zivara-quiz: cannot read the script %s\n", options.script.c_str());
+            std::fprintf(stderr, "zivara-quiz: cannot read the script %s\n",
+                         cocos2d::escapeForLog(options.script).c_str());
             return 2;
         }
         const std::string name = options.script == "-" ? "<stdin>" : options.script;
         if (!script.parse(text, name, &error) || !ScriptDriver::check(script, &error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
+            std::fprintf(stderr, "%s\n", cocos2d::escapeForLog(error, std::string::npos).c_str());
             return 2;
         }
     }

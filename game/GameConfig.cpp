@@ -155,7 +155,7 @@ void GameConfig::onOnlineConfigUpdated(bool succeeded, void* /*userData*/)
 std::string GameConfig::getOnlineParam(const char* key, const char* defaultValue)
 {
     std::string value = MobClickCpp::getConfigParams(key);
-    log("online param %s: %s", key, value.c_str());
+    log("online param %s: %s", key, escapeForLog(value).c_str());
     if (isMissing(value)) {
         value = UserDefault::getInstance()->getStringForKey(key, "");
         if (value.empty()) {

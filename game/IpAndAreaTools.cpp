@@ -18,8 +18,9 @@ const unsigned kMaxReplyDepth = 4;
 // Both replies are a line or two of text.
 const size_t kMaxReplyBytes = 16 << 10;
 
-std::string s_ipUrl = "http://ip.zivara.games.example/server/myip.jsp";
-std::string s_areaUrl = "http://area.zivara.games.example/service/getIpInfo.php?ip=";
+// Over TLS, so that nobody on the way can answer in the services' place.
+std::string s_ipUrl = "https://ip.zivara.games.example/server/myip.jsp";
+std::string s_areaUrl = "https://area.zivara.games.example/service/getIpInfo.php?ip=";
 
 // Kept until the answer is delivered; the target is retained meanwhile.
 Node* s_target = nullptr;
@@ -90,16 +91,18 @@ void IpAndAreaTools::requestIp(const char* url)
 void IpAndAreaTools::onHttpRequestCompleted(HttpClient* /*client*/, HttpResponse* response)
 {
     if (!response || !response->isSucceed() || response->getResponseCode() != 200) {
+        // Addresses may come from the command line, and curl's error may quote a redirect's host.
+        const HttpRequest* request = response ? response->getHttpRequest() : nullptr;
         log("IpAndAreaTools: request %s failed (status %ld%s%s)",
-            response && response->getHttpRequest() ? response->getHttpRequest()->getTag() : "?",
+            escapeForLog(request ? request->getTag() : "?").c_str(),
             response ? response->getResponseCode() : 0L, response && *response->getErrorBuffer() ? ": " : "",
-            response ? response->getErrorBuffer() : "");
+            escapeForLog(response ? response->getErrorBuffer() : "").c_str());
         answer(false);
         return;
     }
     const std::vector<char>* data = response->getResponseData();
     const std::string body(data->begin(), data->end());
-    std::printf("Http Test, dump data: %s\n", body.c_str());
+    std::printf("Http Test, dump data: %s\n", escapeForLog(body).c_str());
     std::fflush(stdout);
 
     const HttpRequest* request = response->getHttpRequest();

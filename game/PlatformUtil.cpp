@@ -15,6 +15,7 @@ USING_NS_CC;
 
 const char* const PlatformUtil::kAppKey = "5a1f3c9e7b2d4e6f8a0b1c2d";
 const char* const PlatformUtil::kNoNetworkToast = "您的网络好像挂了，弄好了再试";
+const char* const PlatformUtil::kSaveFailedToast = "进度保存失败，请检查磁盘空间";
 
 namespace {
 
@@ -63,6 +64,7 @@ PlatformUtil* PlatformUtil::getInstance()
 
 void PlatformUtil::destroyInstance()
 {
+    UserDefault::setSaveObserver(nullptr);
     if (s_instance) {
         Director::getInstance()->getScheduler()->unscheduleAllForTarget(s_instance);
         s_instance->release();
@@ -76,6 +78,11 @@ PlatformUtil::~PlatformUtil() = default;
 bool PlatformUtil::init()
 {
     _decided = false;
+    UserDefault::setSaveObserver([](bool saved) {
+        if (s_instance) {
+            s_instance->noteSave(s_instance->_storeUnsaved, saved);
+        }
+    });
     Director::getInstance()->getScheduler()->schedule(
         schedule_selector(PlatformUtil::startupTick), this, kPollInterval, kPollRepeats, 0.0f, false);
     return true;
@@ -141,7 +148,7 @@ void PlatformUtil::checkReviewState()
     if (!nativeIsNetworkAvailable()) {
         config->setInReview(true);
     }
-    log("InReview配置:%s，当前状态：%s，是否处于审核状态:%s", switchText.c_str(), token.c_str(),
+    log("InReview配置:%s，当前状态：%s，是否处于审核状态:%s", escapeForLog(switchText).c_str(), token.c_str(),
         config->isInReview() ? "true" : "false");
 
     __NotificationCenter::getInstance()->postNotification("jump");
@@ -289,7 +296,7 @@ void PlatformUtil::openUrl(const char* url)
         return;
     }
     if (!url || !network::isWebAddress(url)) {
-        log("PlatformUtil: not opening \"%s\": not an http(s) address", url ? url : "");
+        log("PlatformUtil: not opening \"%s\": not an http(s) address", escapeForLog(url ? url : "").c_str());
         return;
     }
     nativeOpenUrl(url);
@@ -317,7 +324,7 @@ void PlatformUtil::showMoreGames()
     }
     const std::string url = GameConfig::getInstance()->getOnlineParam("more_game", kMakerSite);
     if (!network::isWebAddress(url)) {
-        log("PlatformUtil: not opening more games \"%s\": not an http(s) address", url.c_str());
+        log("PlatformUtil: not opening more games \"%s\": not an http(s) address", escapeForLog(url).c_str());
         return;
     }
     nativeOpenWebUrl(url.c_str());
@@ -335,6 +342,24 @@ void PlatformUtil::resumeGame() { Director::getInstance()->resume(); }
 void PlatformUtil::onOverlayWillAppear() {}
 void PlatformUtil::onBannerAvailable(bool /*available*/) {}
 void PlatformUtil::onBannerCloseClicked() {}
+
+void PlatformUtil::onSettingsSaved(bool saved)
+{
+    noteSave(_settingsUnsaved, saved);
+}
+
+void PlatformUtil::noteSave(bool& unsaved, bool saved)
+{
+    unsaved = !saved;
+    if (!saved && !_saveFailureShown) {
+        _saveFailureShown = true;
+        log("PlatformUtil: progress could not be saved; the player is told once until it is saved again");
+        nativeShowToast(kSaveFailedToast);
+    }
+    if (!_storeUnsaved && !_settingsUnsaved) {
+        _saveFailureShown = false;
+    }
+}
 
 void PlatformUtil::setLevelOnScreen(Ref* level, std::function<void()> revealHint)
 {

@@ -15,6 +15,8 @@ public:
     static const char* const kAppKey;
     // Shown instead of any network service while the network is down.
     static const char* const kNoNetworkToast;
+    // Shown when the player's progress could not be saved.
+    static const char* const kSaveFailedToast;
 
     static PlatformUtil* getInstance();
     // Stops the gate and the 30-second check and forgets the instance, as a
@@ -63,6 +65,11 @@ public:
     void onOverlayWillAppear();
     void onBannerAvailable(bool available);
     void onBannerCloseClicked();
+    // Every write of the native settings that was tried (the key-value
+    // store's writes come through its save observer). The first failure while
+    // everything was saved shows the save-failed toast; later ones stay in the
+    // log until both stores have caught up again.
+    void onSettingsSaved(bool saved);
 
     // A successful help share rewards whichever of these is on screen: the
     // level reveals its hint, or else the game-over screen revives the failed
@@ -83,9 +90,15 @@ private:
 
     // False (after showing the no-network toast) when the network is down.
     bool checkNetwork();
+    // One store's write was tried; `unsaved` is that store's flag.
+    void noteSave(bool& unsaved, bool saved);
 
     bool _decided = false;
     float _elapsed = 0.0f;
     int _pollRuns = 0;
     bool _periodicCheckRunning = false;
+    bool _storeUnsaved = false;
+    bool _settingsUnsaved = false;
+    // The save-failed toast was shown and not everything is saved since.
+    bool _saveFailureShown = false;
 };

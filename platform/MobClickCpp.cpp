@@ -38,8 +38,6 @@ struct KitState {
 
 // The parameters are one object of texts; a little headroom over that, no more.
 const unsigned kMaxParamsDepth = 8;
-// A few kilobytes of texts; anything far larger is not parameters.
-const size_t kMaxParamsBytes = 256 << 10;
 
 KitState& kit() {
     static KitState* state = new KitState();  // lives as long as the process, like the service
@@ -58,7 +56,8 @@ void finish(bool ok, std::map<std::string, std::string> params, const std::strin
     if (ok) {
         k.params = std::move(params);
         if (k.logEnabled) {
-            cocos2d::log("MobClickCpp: %zu online parameters from %s", k.params.size(), from.c_str());
+            cocos2d::log("MobClickCpp: %zu online parameters from %s", k.params.size(),
+                         cocos2d::escapeForLog(from).c_str());
         }
     }
 }
@@ -67,23 +66,25 @@ void readFile() {
     const std::string path = kit().source;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        cocos2d::log("MobClickCpp: online parameters unavailable: cannot read \"%s\"", path.c_str());
+        cocos2d::log("MobClickCpp: online parameters unavailable: cannot read \"%s\"",
+                     cocos2d::escapeForLog(path).c_str());
         finish(false, {}, path);
         return;
     }
-    std::string text(kMaxParamsBytes + 1, '\0');
+    std::string text(MobClickCpp::kMaxParamsBytes + 1, '\0');
     in.read(&text[0], static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<size_t>(in.gcount()));
-    if (text.size() > kMaxParamsBytes) {
-        cocos2d::log("MobClickCpp: online parameters unavailable: \"%s\" is larger than %zu bytes", path.c_str(),
-                     kMaxParamsBytes);
+    if (text.size() > MobClickCpp::kMaxParamsBytes) {
+        cocos2d::log("MobClickCpp: online parameters unavailable: \"%s\" is larger than %zu bytes",
+                     cocos2d::escapeForLog(path).c_str(), MobClickCpp::kMaxParamsBytes);
         finish(false, {}, path);
         return;
     }
     std::map<std::string, std::string> params;
     std::string error;
     if (!MobClickCpp::parseOnlineParams(text, &params, &error)) {
-        cocos2d::log("MobClickCpp: online parameters unavailable: \"%s\" %s", path.c_str(), error.c_str());
+        cocos2d::log("MobClickCpp: online parameters unavailable: \"%s\" %s", cocos2d::escapeForLog(path).c_str(),
+                     cocos2d::escapeForLog(error).c_str());
         finish(false, {}, path);
         return;
     }
@@ -99,15 +100,15 @@ void requestUrl() {
     request->setUrl(url);
     request->setRequestType(cocos2d::network::HttpRequest::Type::GET);
     request->setTag("online-params");
-    request->setMaxResponseSize(kMaxParamsBytes);
+    request->setMaxResponseSize(MobClickCpp::kMaxParamsBytes);
     request->setResponseCallback([generation, url](cocos2d::network::HttpClient*,
                                                    cocos2d::network::HttpResponse* response) {
         if (generation != kit().generation) return;
         if (!response || !response->isSucceed() || response->getResponseCode() != 200) {
             const long code = response ? response->getResponseCode() : 0;
             const char* why = response ? response->getErrorBuffer() : "no response";
-            cocos2d::log("MobClickCpp: online parameters unavailable: %s answered %ld %s", url.c_str(), code,
-                         why);
+            cocos2d::log("MobClickCpp: online parameters unavailable: %s answered %ld %s",
+                         cocos2d::escapeForLog(url).c_str(), code, cocos2d::escapeForLog(why).c_str());
             finish(false, {}, url);
             return;
         }
@@ -115,7 +116,8 @@ void requestUrl() {
         std::map<std::string, std::string> params;
         std::string error;
         if (!MobClickCpp::parseOnlineParams(std::string(body.begin(), body.end()), &params, &error)) {
-            cocos2d::log("MobClickCpp: online parameters unavailable: %s %s", url.c_str(), error.c_str());
+            cocos2d::log("MobClickCpp: online parameters unavailable: %s %s", cocos2d::escapeForLog(url).c_str(),
+                         cocos2d::escapeForLog(error).c_str());
             finish(false, {}, url);
             return;
         }
@@ -243,7 +245,8 @@ bool MobClickCpp::parseOnlineParams(const std::string& json, std::map<std::strin
         const rapidjson::Value& v = m->value;
         if (!v.IsString()) {
             // Every parameter is a text; anything else is not one the game can use.
-            cocos2d::log("MobClickCpp: online parameter \"%s\" is not text; taken as missing", key.c_str());
+            cocos2d::log("MobClickCpp: online parameter \"%s\" is not text; taken as missing",
+                         cocos2d::escapeForLog(key).c_str());
             continue;
         }
         out[key] = std::string(v.GetString(), v.GetStringLength());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -37,6 +38,9 @@ public:
 
     // ---- what the program and the tests call ----
 
+    // The most the parameters may take, as a file or as a reply: a few
+    // kilobytes of texts are real parameters; anything far larger is not.
+    static constexpr size_t kMaxParamsBytes = 256 << 10;
     // A file path, or an address starting with http:// or https://. Empty: none.
     static void setOnlineConfigSource(const std::string& fileOrUrl);
     static const std::string& onlineConfigSource();

@@ -52,7 +52,7 @@ void OfferWallService::raise(int eventCode)
 void OfferWallService::openWall(const std::string& appKey)
 {
     m_openedKeys.push_back(appKey);
-    cocos2d::log("offerwall: open wall with key '%s'", appKey.c_str());
+    cocos2d::log("offerwall: open wall with key '%s'", cocos2d::escapeForLog(appKey).c_str());
     if (m_overlay) return;
     standin::Overlay o;
     o.kind = "offerwall";

@@ -104,6 +104,12 @@ void PlatformDefaults::reload()
     m_values.clear();
     m_loaded = false;
     m_unreadable = false;
+    m_unsaved = false;
+}
+
+void PlatformDefaults::setSaveObserver(std::function<void(bool saved)> observer)
+{
+    m_saveObserver = std::move(observer);
 }
 
 bool PlatformDefaults::readEntry(const rapidjson::Value& entry, Value& out)
@@ -128,6 +134,39 @@ bool PlatformDefaults::readEntry(const rapidjson::Value& entry, Value& out)
     return false;
 }
 
+bool PlatformDefaults::readEntries(const std::string& text, std::map<std::string, Value>& values,
+                                   std::vector<std::string>* skipped)
+{
+    values.clear();
+    rapidjson::Document doc;
+    if (!parseSettings(text, doc) || !doc.IsObject()) return false;
+    // Entry by entry: one that cannot be read costs only itself.
+    for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
+        const std::string key(it->name.GetString(), it->name.GetStringLength());
+        Value value;
+        if (readEntry(it->value, value))
+            values[key] = value;
+        else if (skipped)
+            skipped->push_back(key);
+    }
+    return true;
+}
+
+std::map<std::string, std::string> PlatformDefaults::readSaved() const
+{
+    std::map<std::string, std::string> saved;
+    std::string text;
+    int error = 0;
+    std::map<std::string, Value> values;
+    if (!cocos2d::FileUtils::readFileAt(filePath(), text, error) || !readEntries(text, values, nullptr)) return saved;
+    for (const auto& kv : values) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%.17g", kv.second.number);
+        saved[kv.first] = kv.second.type == Value::BOOL ? (kv.second.number != 0 ? "true" : "false") : number;
+    }
+    return saved;
+}
+
 void PlatformDefaults::load()
 {
     if (m_loaded) return;
@@ -143,56 +182,61 @@ void PlatformDefaults::load()
         // coins) must survive until it can be read again.
         m_unreadable = true;
         cocos2d::log("native settings: cannot read %s (%s); running on defaults, the file is left as it is",
-                     path.c_str(), std::strerror(error));
+                     cocos2d::escapeForLog(path).c_str(), std::strerror(error));
         return;
     }
 
-    rapidjson::Document doc;
-    if (!parseSettings(text, doc) || !doc.IsObject()) {
+    std::vector<std::string> skipped;
+    if (!readEntries(text, m_values, &skipped)) {
         const std::string copy = keepDamagedCopy(path, text);
         if (copy.empty()) {
             m_unreadable = true;
             cocos2d::log("native settings: %s is damaged and no copy of it could be kept; running on defaults, "
                          "the file is left as it is",
-                         path.c_str());
+                         cocos2d::escapeForLog(path).c_str());
             return;
         }
         ::unlink(path.c_str());
-        cocos2d::log("native settings: %s is damaged; kept as %s, starting empty", path.c_str(), copy.c_str());
+        cocos2d::log("native settings: %s is damaged; kept as %s, starting empty",
+                     cocos2d::escapeForLog(path).c_str(), cocos2d::escapeForLog(copy).c_str());
         return;
     }
-    // Entry by entry: one that cannot be read costs only itself.
-    int skipped = 0;
-    for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
-        const std::string key(it->name.GetString(), it->name.GetStringLength());
-        Value value;
-        if (readEntry(it->value, value)) {
-            m_values[key] = value;
-        } else {
-            ++skipped;
-            cocos2d::log("native settings: the entry \"%s\" of %s cannot be read; left out", key.c_str(),
-                         path.c_str());
-        }
-    }
-    if (skipped == 0) return;
+    for (const std::string& key : skipped)
+        cocos2d::log("native settings: the entry \"%s\" of %s cannot be read; left out",
+                     cocos2d::escapeForLog(key).c_str(), cocos2d::escapeForLog(path).c_str());
+    if (skipped.empty()) return;
     const std::string copy = keepDamagedCopy(path, text);
     if (copy.empty()) {
         // Without a copy, a save would erase the entries left out.
         m_unreadable = true;
-        cocos2d::log("native settings: no copy of %s could be kept; it will not be written over", path.c_str());
+        cocos2d::log("native settings: no copy of %s could be kept; it will not be written over",
+                     cocos2d::escapeForLog(path).c_str());
         return;
     }
-    cocos2d::log("native settings: %s as it was is kept as %s", path.c_str(), copy.c_str());
+    cocos2d::log("native settings: %s as it was is kept as %s", cocos2d::escapeForLog(path).c_str(),
+                 cocos2d::escapeForLog(copy).c_str());
     save();  // the readable entries, so the next start finds no damage again
 }
 
 bool PlatformDefaults::save()
 {
-    if (m_unreadable) return false;
+    m_unsaved = m_unreadable || !writeFile();
+    if (m_saveObserver) m_saveObserver(!m_unsaved);
+    return !m_unsaved;
+}
+
+bool PlatformDefaults::flush()
+{
+    load();
+    return !m_unsaved || save();
+}
+
+bool PlatformDefaults::writeFile() const
+{
     rapidjson::StringBuffer buf;
     rapidjson::Writer<rapidjson::StringBuffer> w(buf);
     w.StartObject();
-    for (auto& kv : m_values) {
+    for (const auto& kv : m_values) {
         w.Key(kv.first.c_str(), static_cast<rapidjson::SizeType>(kv.first.size()));
         w.StartObject();
         switch (kv.second.type) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <rapidjson/fwd.h>
 
@@ -10,6 +12,8 @@
 // every change. What can be read is kept entry by entry; a damaged file is
 // kept as "<file>.corrupt-N" (the newest few), and a file that cannot be read
 // at all is left alone and never written over (the settings run on defaults).
+// A change that could not be written stays in memory as unsaved; the next
+// write (the next change, or `flush`) writes it with everything else.
 class PlatformDefaults {
 public:
     static PlatformDefaults* getInstance();
@@ -21,18 +25,33 @@ public:
     double getDate(const std::string& key, double fallback = 0);
 
     // Each change is written through at once; false when it could not be
-    // saved (it stays in memory).
+    // saved (it stays in memory, unsaved).
     bool setInteger(const std::string& key, int value);
     bool setBool(const std::string& key, bool value);
     bool setDate(const std::string& key, double secondsSince1970);
     bool removeKey(const std::string& key);
 
+    // Writes what is unsaved; true when nothing is left unsaved.
+    bool flush();
+    bool hasUnsavedChanges() const { return m_unsaved; }
+
+    // Told after every write that was tried: true when the settings are
+    // saved, false when they are not (the write failed, or the file is
+    // unreadable and never written over). Empty: nobody is told.
+    void setSaveObserver(std::function<void(bool saved)> observer);
+
     // Default: "native-settings.json" in the engine's writable path.
     void setFilePath(const std::string& path);
     std::string filePath() const;
 
-    // Forgets what is in memory; the next access reads the file again.
+    // Forgets what is in memory, unsaved changes too; the next access reads
+    // the file again.
     void reload();
+
+    // What the file on disk holds now, as a fresh start would read it
+    // (integers and dates as numbers, booleans "true"/"false"); what is in
+    // memory is left alone. Empty when there is no readable file.
+    std::map<std::string, std::string> readSaved() const;
 
 private:
     struct Value {
@@ -41,12 +60,23 @@ private:
     };
 
     static bool readEntry(const rapidjson::Value& entry, Value& out);
+    // The entries of a settings file's text; false when it is no settings
+    // document at all. Entries that cannot be read are left out and named
+    // in `skipped`.
+    static bool readEntries(const std::string& text, std::map<std::string, Value>& values,
+                            std::vector<std::string>* skipped);
     void load();
+    // Writes the settings (unless the file is unreadable) and tells the save
+    // observer; false when they stay unsaved.
     bool save();
+    bool writeFile() const;
 
     std::map<std::string, Value> m_values;
     std::string m_path;
     bool m_loaded = false;
     // The file could not be read (or its damage kept): never write over it.
     bool m_unreadable = false;
+    // A change in memory that the file does not hold yet.
+    bool m_unsaved = false;
+    std::function<void(bool)> m_saveObserver;
 };

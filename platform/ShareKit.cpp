@@ -92,7 +92,7 @@ void ShareKit::directShare(int platform, const char* text, const char* imageName
     Post post{s.nextNumber++, platform, text ? text : "", imageName ? imageName : ""};
     s.posts.push_back(post);
     cocos2d::log("share: post %d platform=%d image=%s text=%s", post.number, platform,
-                 post.image.c_str(), post.text.c_str());
+                 cocos2d::escapeForLog(post.image).c_str(), cocos2d::escapeForLog(post.text).c_str());
 
     Pending p{post, std::move(completion), 0};
     if (s.autoResult >= 0) {

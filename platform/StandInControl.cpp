@@ -166,6 +166,14 @@ void installPlatformEvents()
         if (a[1] == "true" || a[1] == "false") seen = d->getBool(a[0]) ? "true" : "false";
         return seen == a[1] || fail(e, "native setting " + a[0] + " is " + seen + ", expected " + a[1]);
     });
+    // The settings file on disk, as a restart would read it.
+    registerNativeEvent("check-saved-setting", [](const std::vector<std::string>& a, std::string* e) {
+        if (a.size() != 2) return fail(e, "usage: check-saved-setting KEY VALUE");
+        const std::map<std::string, std::string> saved = PlatformDefaults::getInstance()->readSaved();
+        const auto it = saved.find(a[0]);
+        if (it == saved.end()) return a[1] == "none" || fail(e, "the settings file does not hold " + a[0]);
+        return it->second == a[1] || fail(e, "the settings file holds " + a[0] + " " + it->second + ", expected " + a[1]);
+    });
     registerNativeEvent("press", [](const std::vector<std::string>& a, std::string* e) {
         if (a.size() != 2) return fail(e, "usage: press KIND LABEL");
         return OverlayHost::getInstance()->press(a[0], a[1]) ||

@@ -66,7 +66,7 @@ void ToastPackage::show(const std::string& message, int gravity, std::function<v
     t->overlay = standin::OverlayHost::getInstance()->show(o);
     state().live.push_back(t);
     ++state().shown;
-    cocos2d::log("toast: %s", message.c_str());
+    cocos2d::log("toast: %s", cocos2d::escapeForLog(message).c_str());
 
     standin::runLater(kVisible + kFade, [t] { hideOverlay(t); });
     standin::runLater(kVisible + kRemovedAfterFadeStart, [t] { reportRemoved(t); });

@@ -64,11 +64,11 @@ bool UrlOpener::canOpen(const std::string& url)
 bool UrlOpener::open(const std::string& url)
 {
     if (!canOpen(url)) {
-        cocos2d::log("url: not opening '%s'", url.c_str());
+        cocos2d::log("url: not opening '%s'", cocos2d::escapeForLog(url).c_str());
         return false;
     }
     state().opened.push_back(url);
-    cocos2d::log("url: open %s", url.c_str());
+    cocos2d::log("url: open %s", cocos2d::escapeForLog(url).c_str());
     bool launch = state().launch == -1 ? standin::isWindowed() : state().launch == 1;
     if (launch && cocos2d::network::isWebAddress(url)) launchBrowser(url);
     return true;

@@ -37,7 +37,7 @@ void WebView::loadRequest(const std::string& url)
     m_url = url;
     refresh();
     if (!cocos2d::network::isWebAddress(url)) {
-        cocos2d::log("webview: cannot load '%s'", url.c_str());
+        cocos2d::log("webview: cannot load '%s'", cocos2d::escapeForLog(url).c_str());
         return;
     }
     startLoad();

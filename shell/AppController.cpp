@@ -6,6 +6,7 @@
 
 #include "AdPushStandIns.h"
 #include "AppDelegate.h"
+#include "Bridge.h"
 #include "DeviceInfo.h"
 #include "GameConfig.h"
 #include "LaunchOptions.h"
@@ -68,6 +69,9 @@ bool AppController::didFinishLaunchingWithOptions(const LaunchOptions* launchOpt
         [this](const Notifications::UserInfo& info) { didReceiveRemoteNotification(info); });
     installEvents();
     standin::installAdAndPushEvents();
+    // The game hears of every native-settings write, to tell the player when
+    // progress could not be saved.
+    PlatformDefaults::getInstance()->setSaveObserver([](bool saved) { nativeOnSettingsSaved(saved); });
 
     // 1. Coins of the local notification the game was launched from, before
     // any window, view or game object exists.
@@ -141,7 +145,18 @@ void AppController::applicationDidBecomeActive()
 
 void AppController::applicationDidEnterBackground()
 {
+    saveUnsaved();
     if (s_engineApplication) s_engineApplication->applicationDidEnterBackground();
+}
+
+void AppController::applicationWillTerminate() { saveUnsaved(); }
+
+void AppController::saveUnsaved()
+{
+    // The store first, as at the 30-second check: coins credited for
+    // offer-wall points reach the disk before the points leave the settings.
+    cocos2d::UserDefault::getInstance()->flush();
+    PlatformDefaults::getInstance()->flush();
 }
 
 void AppController::applicationWillEnterForeground()
@@ -200,7 +215,7 @@ void AppController::installEvents()
             return false;
         }
         bool handled = AppController::shareInstance()->openURL(a[0], "");
-        cocos2d::log("open-url %s: %s", a[0].c_str(), handled ? "handled" : "not handled");
+        cocos2d::log("open-url %s: %s", cocos2d::escapeForLog(a[0]).c_str(), handled ? "handled" : "not handled");
         return true;
     });
 }

@@ -49,7 +49,10 @@ public:
     void didRegisterForRemoteNotificationsWithDeviceToken(const std::string& token);
     void didReceiveRemoteNotification(const Notifications::UserInfo& userInfo);
     void applicationWillResignActive() {}
-    void applicationWillTerminate() {}
+    // Going to the background and the end of the program are the last sure
+    // chances to write what an earlier write could not: both stores write
+    // what is unsaved.
+    void applicationWillTerminate();
     void applicationDidReceiveMemoryWarning() {}
 
     // Offered; nothing in the game calls it.
@@ -70,6 +73,7 @@ private:
     AppController() = default;
     double now() const;
     cocos2d::GLView* createEngineView();
+    void saveUnsaved();
 
     std::unique_ptr<RootViewController> m_viewController;
     std::function<double()> m_clock;

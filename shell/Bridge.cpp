@@ -69,3 +69,5 @@ void nativeOnWebViewEnter() { PlatformUtil::getInstance()->pauseGame(); }
 void nativeOnWebViewExit() { PlatformUtil::getInstance()->resumeGame(); }
 
 void nativeOnStorePageClosed() { PlatformUtil::getInstance()->startAnimation(); }
+
+void nativeOnSettingsSaved(bool saved) { PlatformUtil::getInstance()->onSettingsSaved(saved); }

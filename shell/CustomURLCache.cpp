@@ -156,14 +156,15 @@ std::string CustomURLCache::cacheRequestOtherInfoFileName(const std::string& url
 std::string CustomURLCache::cacheFilePath(const std::string& fileName)
 {
     if (!isDigestName(fileName)) {
-        cocos2d::log("URL cache: '%s' is not a cache file name, refused", fileName.c_str());
+        cocos2d::log("URL cache: '%s' is not a cache file name, refused", cocos2d::escapeForLog(fileName).c_str());
         return std::string();
     }
     std::string folder = cacheFolderPath();
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) {
         fs::create_directories(folder, ec);
-        if (ec) cocos2d::log("URL cache: cannot create %s: %s", folder.c_str(), ec.message().c_str());
+        if (ec) cocos2d::log("URL cache: cannot create %s: %s", cocos2d::escapeForLog(folder).c_str(),
+                             ec.message().c_str());
     }
     return folder + "/" + fileName;
 }
@@ -173,7 +174,8 @@ void CustomURLCache::deleteCacheFolder()
     std::lock_guard<std::mutex> lock(m_filesMutex);
     std::error_code ec;
     fs::remove_all(cacheFolderPath(), ec);
-    if (ec) cocos2d::log("URL cache: cannot delete %s: %s", cacheFolderPath().c_str(), ec.message().c_str());
+    if (ec) cocos2d::log("URL cache: cannot delete %s: %s", cocos2d::escapeForLog(cacheFolderPath()).c_str(),
+                         ec.message().c_str());
 }
 
 std::shared_ptr<CachedURLResponse> CustomURLCache::cachedResponseForRequest(const URLRequest& request)
@@ -304,11 +306,11 @@ void CustomURLCache::download(const std::string& url, double issuedAt)
     }
     if (!d.error.empty() || d.status < 200 || d.status > 299) {
         cocos2d::log("error : %s", d.error.empty() ? ("HTTP status " + std::to_string(d.status)).c_str()
-                                                     : d.error.c_str());
-        cocos2d::log("not cached: %s", url.c_str());
+                                                     : cocos2d::escapeForLog(d.error).c_str());
+        cocos2d::log("not cached: %s", cocos2d::escapeForLog(url).c_str());
         return;
     }
-    cocos2d::log("cache url --- %s ", url.c_str());
+    cocos2d::log("cache url --- %s ", cocos2d::escapeForLog(url).c_str());
     store(url, issuedAt, d);
 }
 
@@ -354,7 +356,7 @@ void CustomURLCache::store(const std::string& url, double issuedAt, const Downlo
     // The data first: an entry without its information counts as stale.
     if (dataPath.empty() || infoPath.empty() || !writeAtomically(dataPath, d.data) ||
         !writeAtomically(infoPath, text.GetString())) {
-        cocos2d::log("URL cache: cannot write the entry of %s", url.c_str());
+        cocos2d::log("URL cache: cannot write the entry of %s", cocos2d::escapeForLog(url).c_str());
         removeFiles(url);
         return;
     }

@@ -109,7 +109,7 @@ void SocialUtils::interstitialDidReceiveAd() { cocos2d::log("second ad network: 
 
 void SocialUtils::interstitialDidFailToReceiveAd(const std::string& error)
 {
-    cocos2d::log("second ad network: no interstitial (%s)", error.c_str());
+    cocos2d::log("second ad network: no interstitial (%s)", cocos2d::escapeForLog(error).c_str());
     cleanAd();
 }
 

@@ -117,7 +117,7 @@ void zuzided::openUrl(const std::string& url)
     if (!networkTest()) return;
     // Addresses come from online parameters and pushes: only web pages leave.
     if (!cocos2d::network::isWebAddress(url)) {
-        cocos2d::log("openUrl: not a web address, not opened: '%s'", url.c_str());
+        cocos2d::log("openUrl: not a web address, not opened: '%s'", cocos2d::escapeForLog(url).c_str());
         return;
     }
     UrlOpener::open(url);
@@ -127,12 +127,12 @@ void zuzided::openWebUrl(const std::string& url)
 {
     if (!networkTest()) return;
     if (!cocos2d::network::isWebAddress(url)) {
-        cocos2d::log("openWebUrl: not a web address, not shown: '%s'", url.c_str());
+        cocos2d::log("openWebUrl: not a web address, not shown: '%s'", cocos2d::escapeForLog(url).c_str());
         return;
     }
     if (m_webPage && m_webPage->isPresented()) {
         // One page at a time: a second would leave the game paused under the first.
-        cocos2d::log("openWebUrl: a page is already open, '%s' not shown", url.c_str());
+        cocos2d::log("openWebUrl: a page is already open, '%s' not shown", cocos2d::escapeForLog(url).c_str());
         return;
     }
     std::shared_ptr<WebViewController> page = WebViewController::create();
@@ -165,7 +165,7 @@ void zuzided::openAppStoreInAppByID(const std::string& storeId)
         std::shared_ptr<StoreSheet> s = weak.lock();
         if (!s) return;
         if (!error.empty()) {
-            cocos2d::log("---------%s", error.c_str());
+            cocos2d::log("---------%s", cocos2d::escapeForLog(error).c_str());
             if (m_storeSheet == s) m_storeSheet.reset();
             return;
         }
@@ -238,6 +238,8 @@ void zuzided::initAls()
 
 int zuzided::synAlPs()
 {
+    // Also the native settings' chance to write what an earlier write could not.
+    PlatformDefaults::getInstance()->flush();
     if (!hwManager) return 0;
     int points = hwManager->queryScore();
     if (points < 1) return points;
@@ -515,7 +517,7 @@ void zuzided::receiveMessageNotification(const PushNotification& notification)
     auto url = notification.extras.find("URL");
     std::string address = url == notification.extras.end() ? std::string() : url->second;
     if (!cocos2d::network::isWebAddress(address)) {
-        cocos2d::log("push message: '%s' is not a web address, not opened", address.c_str());
+        cocos2d::log("push message: '%s' is not a web address, not opened", cocos2d::escapeForLog(address).c_str());
         return;
     }
     openWebUrl(address);
@@ -533,12 +535,13 @@ void zuzided::recieveLoacalNotification(const Notifications::UserInfo* userInfo)
     auto found = userInfo->find("addCoins");
     std::string value = found == userInfo->end() ? std::string() : found->second;
     if (found != userInfo->end() && value.empty()) return;
-    cocos2d::log("-----------%s", value.c_str());
+    cocos2d::log("-----------%s", cocos2d::escapeForLog(value).c_str());
     int coins = giftCoins(value);
     if (coins > 0)
         PlatformUtil::getInstance()->addCoins(coins);
     else
-        cocos2d::log("notification coins '%s' not credited: not a whole positive number", value.c_str());
+        cocos2d::log("notification coins '%s' not credited: not a whole positive number",
+                     cocos2d::escapeForLog(value).c_str());
     int badge = Notifications::applicationIconBadgeNumber();
     Notifications::setApplicationIconBadgeNumber(badge >= 1 ? badge - 1 : 0);
 }
@@ -601,7 +604,8 @@ std::string zuzided::queryVersion() { return "1.0"; }
 void zuzided::shareToFaceBookWithShareText(const std::string& text, const std::string& imageName,
                                            const std::string& url)
 {
-    cocos2d::log("activity sheet: %s / %s / %s", text.c_str(), imageName.c_str(), url.c_str());
+    cocos2d::log("activity sheet: %s / %s / %s", cocos2d::escapeForLog(text).c_str(),
+                 cocos2d::escapeForLog(imageName).c_str(), cocos2d::escapeForLog(url).c_str());
 }
 
 void zuzided::test()

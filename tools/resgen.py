@@ -7,14 +7,16 @@ synthesized tones or a noise burst.
 
 Manifest lines (fields separated by "|", "#" starts a comment line):
 
-    NAME.png | WIDTHxHEIGHT | #RRGGBB[AA] | SHAPE | CAPTION [| center|none|ui]
+    NAME.png | WIDTHxHEIGHT | #RRGGBB[AA] | SHAPE | CAPTION [| center|label|none|ui]
     NAME.mp3 | effect|loop  | SECONDS     | RECIPE
 
 The last picture field says what becomes of the caption: written in the middle (the default: a
-button's own label, or the name of a thing in a question), not written (a drawing that speaks
-for itself; the caption then only documents it), or "ui": an interface picture (a background,
-frame, sheet, dialog box, or a button the game writes its own label on), which never carries a
-caption. "\\n" in a caption breaks the line.
+button's own label, or the name of a thing in a question), written in the middle as the game
+writes its button labels ("label": black, in the families the game's label font resolves to,
+for a button whose label, price included, is part of its picture), not written (a drawing that
+speaks for itself; the caption then only documents it), or "ui": an interface picture (a
+background, frame, sheet, dialog box, or a button the game writes its own label on), which never
+carries a caption. "\\n" in a caption breaks the line.
 
 Emoji shapes draw the caption's emoji from the colour emoji font: "emoji" alone on a clear
 ground, "SHAPE+emoji" over one of the plain shapes. A caption "60% 🦶" draws it at 60% of the
@@ -29,8 +31,12 @@ A sound recipe is a list of steps separated by ";", played one after the other:
     notes WAVE BEAT NOTE NOTE ...                  each note one beat, NOTE*K lasts K beats,
                                                    "-" rests one beat
 
-The steps must add up to the declared length. Only entries whose line or this generator changed
-since the last run are made again, so editing one line is quick.
+The steps must add up to the declared length. A loop plays over and over, its last step running
+straight into its first: it may neither start nor end with a rest, and it is encoded with a
+gapless header so that the decoder adds no silence of its own where it starts again.
+
+Only entries whose line or this generator changed since the last run are made again, so editing
+one line is quick.
 """
 
 import argparse
@@ -56,12 +62,18 @@ SHAPES = ("rect", "rounded", "circle", "ellipse", "figure", "arrow", "arrow-left
 EMOJI_GROUNDS = ("rect", "rounded", "circle", "ellipse")
 # Shapes whose caption is data for the drawing, never written.
 DATA_CAPTIONS = ("board", "die", "parking")
-PLACES = ("center", "none", "ui")
+PLACES = ("center", "label", "none", "ui")
+# The families the game's label font "SentyMARUKO-Elementary" resolves to (resources/fonts.txt),
+# for captions written as the game writes its labels: Latin first, the CJK font for the rest.
+LABEL_FAMILIES = "Liberation Sans Narrow, WenQuanYi Micro Hei"
+LABEL_COLOUR = "#000000"
 WAVES = ("sine", "square", "triangle", "sawtooth", "pluck")
 NOISES = ("whitenoise", "pinknoise", "brownnoise")
 # Effects must stay short enough to fire several times a second; music loops long enough not to
 # sound like a stutter, short enough to stay small.
 SOUND_LENGTHS = {"effect": (0.1, 0.6), "loop": (4.0, 8.0)}
+# Beside a sound's output file while it is made: the synthesized samples the encoder reads.
+SAMPLES_SUFFIX = ".wav"
 MAX_SIDE = 4096
 
 
@@ -221,6 +233,8 @@ def parse_picture(fields):
         raise ManifestError(f"unknown caption place '{place}' (one of {', '.join(PLACES)})")
     if place == "ui" and (shape == "text" or is_emoji(shape)):
         raise ManifestError("an interface picture carries no caption, so it cannot be made of one")
+    if place == "label" and (shape == "text" or is_emoji(shape) or shape in DATA_CAPTIONS):
+        raise ManifestError(f"a '{shape}' picture cannot carry a label")
     caption = caption.replace("\\n", "\n")
     if not caption.strip():
         raise ManifestError("the caption is empty")
@@ -248,6 +262,9 @@ def parse_sound(fields):
     if not (low <= length <= high):
         raise ManifestError(f"a {kind} lasts {low} to {high} s, not {length}")
     steps = parse_recipe(recipe)
+    if kind == "loop" and "rest" in (steps[0][0], steps[-1][0]):
+        raise ManifestError("a loop may not start or end with a rest: the music would fall silent "
+                            "each time it starts again")
     total = sum(s[1] for s in steps)
     if abs(total - length) > 0.005:
         raise ManifestError(f"the recipe lasts {total:.3f} s, the line says {length} s")
@@ -429,6 +446,11 @@ def is_emoji(shape):
 
 def draws_emoji(pic):
     return is_emoji(pic.shape) or pic.shape == "parking"
+
+
+def needs_pango(pic):
+    """Whether the picture is laid out by Pango: colour emoji, or a label in a list of families."""
+    return draws_emoji(pic) or pic.place == "label"
 
 
 def emoji_scale(caption):
@@ -711,13 +733,16 @@ def escape_label(text):
     return text.replace("%", "%%")
 
 
+def pango_markup(text):
+    return escape_label(text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;"))
+
+
 def emoji_layer(emoji, room_w, room_h, geometry):
     """Arguments that lay colour emoji, as large as fits room_w x room_h, over the picture, their
     centre moved by geometry from the picture's centre. Gravity is cleared first: Pango would turn
     the glyphs with it."""
-    markup = emoji.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
     return ["(", "+size", "+gravity", "-background", "none", "-density", "72",
-            "pango:" + escape_label(f'<span font="Noto Color Emoji 160">{markup}</span>'),
+            f'pango:<span font="Noto Color Emoji 160">{pango_markup(emoji)}</span>',
             "-trim", "+repage", "-resize", f"{room_w}x{room_h}", ")",
             "-gravity", "center", "-geometry", geometry, "-composite"]
 
@@ -730,12 +755,14 @@ def picture_command(pic, out_path):
     args += drawing
 
     caption_args = []
+    # The caption box's centre as a composite offset from the picture's centre.
+    centre = "%+d%+d" % (round(bcx - (W - 1) / 2.0), round(bcy - (H - 1) / 2.0))
     if pic.place == "ui":
         pass  # an interface picture: the game writes on it, or it stands behind what it shows
     elif is_emoji(pic.shape):
         scale, left, emoji = emoji_scale(pic.caption)
         room_w, room_h = max(1, int(bw * scale)), max(1, int(bh * scale))
-        geometry = "%+d%+d" % (round(bcx - (W - 1) / 2.0), round(bcy - (H - 1) / 2.0))
+        geometry = centre
         if left:
             room_w = min(room_w, room_h)
             geometry = "%+d%+d" % (round(bcx - bw / 2.0 + room_w / 2.0 - (W - 1) / 2.0),
@@ -757,16 +784,25 @@ def picture_command(pic, out_path):
                             "-pointsize", str(size), "-gravity", "center",
                             "label:" + escape_label("\n".join(lines)), ")",
                             "-gravity", "center", "-geometry", "+0+0", "-composite"]
+    elif pic.place == "label":
+        # Centred lines at one size, as large as fit, trimmed to their ink and centred in the box.
+        fitted = fit_caption(pic.caption, bw, bh, largest=44)
+        if fitted:
+            size, lines = fitted
+            text = pango_markup("\n".join(lines))
+            caption_args = ["(", "+size", "+gravity", "-background", "none", "-density", "72",
+                            "-define", "pango:align=center",
+                            f'pango:<span font="{LABEL_FAMILIES} {size}" foreground="{LABEL_COLOUR}">{text}</span>',
+                            "-trim", "+repage", ")", "-gravity", "center", "-geometry", centre, "-composite"]
     elif pic.place == "center" and pic.shape not in DATA_CAPTIONS:
         colour = text_colour(pic.colour)
         fitted = fit_caption(pic.caption, bw, bh, largest=44)
-        geometry = "%+d%+d" % (round(bcx - (W - 1) / 2.0), round(bcy - (H - 1) / 2.0))
         if fitted:
             size, lines = fitted
             caption_args = ["(", "+size", "-background", "none", "-fill", colour, "-stroke", "none",
                             "-font", FONT, "-pointsize", str(size), "-gravity", "center",
                             "label:" + escape_label("\n".join(lines)), ")",
-                            "-gravity", "center", "-geometry", geometry, "-composite"]
+                            "-gravity", "center", "-geometry", centre, "-composite"]
     args += caption_args
     args += ["-depth", "8", "-define", "png:exclude-chunks=date,time,tIME", "PNG32:" + out_path]
     return args
@@ -774,10 +810,22 @@ def picture_command(pic, out_path):
 
 # --------------------------------------------------------------------------- sounds
 
-def sound_command(sox, snd, out_path):
-    """One sox run: each recipe step is an effects chain, and sox appends the chains."""
+def sound_commands(sox, lame, snd, out_path):
+    """The runs that make a sound, one after the other. Each recipe step is an effects chain of
+    sox, which appends the chains. An effect is encoded by sox itself. A loop is written as
+    plain samples and encoded by lame, whose gapless header (the encoder's delay and padding)
+    the game's MP3 decoder honours: the decoded loop is exactly the samples synthesized, so it
+    starts again with no hole."""
     gain = "-4" if snd.kind == "effect" else "-11"
-    args = [sox, "-R", "-n", "-r", "44100", "-c", "1", "-C", "96", "-t", "mp3", out_path]
+    if snd.kind == "effect":
+        return [synth_command(sox, snd, gain, ["-C", "96", "-t", "mp3", out_path])]
+    samples = out_path + SAMPLES_SUFFIX
+    return [synth_command(sox, snd, gain, ["-b", "16", "-t", "wav", samples]),
+            [lame, "--quiet", "--cbr", "-b", "96", "-m", "m", samples, out_path]]
+
+
+def synth_command(sox, snd, gain, output):
+    args = [sox, "-R", "-n", "-r", "44100", "-c", "1"] + output
     for index, (kind, seconds, detail) in enumerate(snd.steps):
         if index:
             args.append(":")
@@ -806,15 +854,26 @@ def entry_key(entry, generator_digest):
     return hashlib.sha256((generator_digest + "\n" + entry.source).encode("utf-8")).hexdigest()
 
 
-def run_command(args, tmp_path, final_path, env):
+def run_commands(commands, tmp_path, final_path, env):
+    """Runs the commands in turn; the last one writes tmp_path, which then becomes final_path.
+    The samples an encoder read beside tmp_path are removed."""
     os.makedirs(os.path.dirname(final_path) or ".", exist_ok=True)
-    proc = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
-    if proc.returncode != 0 or not os.path.exists(tmp_path):
+    message = None
+    for args in commands:
+        proc = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
+        if proc.returncode != 0:
+            message = proc.stderr.decode("utf-8", "replace").strip() or f"exit status {proc.returncode}"
+            break
+    if message is None and not os.path.exists(tmp_path):
+        message = f"{os.path.basename(tmp_path)} was not written"
+    leftovers = [tmp_path] if message else []
+    leftovers.append(tmp_path + SAMPLES_SUFFIX)
+    for path in leftovers:
         try:
-            os.remove(tmp_path)
+            os.remove(path)
         except OSError:
             pass
-        message = proc.stderr.decode("utf-8", "replace").strip() or f"exit status {proc.returncode}"
+    if message:
         return message
     os.replace(tmp_path, final_path)
     return None
@@ -832,14 +891,16 @@ def generate(manifest, out_dir, state_path, jobs, verbose=False):
         for e in errors:
             print(f"{manifest}: {e}", file=sys.stderr)
         return 1
-    sox = shutil.which("sox")
-    missing = [tool for tool, path in (("ImageMagick convert", CONVERT), ("sox", sox), ("font", FONT))
-               if not path or not os.path.exists(path)]
-    if any(isinstance(e, Picture) and draws_emoji(e) for e in entries):
-        if not os.path.exists(EMOJI_FONT):
-            missing.append("the colour emoji font")
-        elif not missing and not has_pango(CONVERT):
-            missing.append("ImageMagick's text layout (its extra coders)")
+    sox, lame = shutil.which("sox"), shutil.which("lame")
+    tools = [("ImageMagick convert", CONVERT), ("sox", sox), ("font", FONT)]
+    if any(isinstance(e, Sound) and e.kind == "loop" for e in entries):
+        tools.append(("lame", lame))
+    missing = [tool for tool, path in tools if not path or not os.path.exists(path)]
+    pictures = [e for e in entries if isinstance(e, Picture)]
+    if any(draws_emoji(p) for p in pictures) and not os.path.exists(EMOJI_FONT):
+        missing.append("the colour emoji font")
+    if not missing and any(needs_pango(p) for p in pictures) and not has_pango(CONVERT):
+        missing.append("ImageMagick's text layout (its extra coders)")
     if missing:
         print("resgen: missing " + ", ".join(missing) + " (see deps/apt-packages.txt)", file=sys.stderr)
         return 1
@@ -873,15 +934,15 @@ def generate(manifest, out_dir, state_path, jobs, verbose=False):
         state.pop(entry.name, None)
         tmp = final + ".part"
         if isinstance(entry, Picture):
-            cmd = picture_command(entry, tmp)
+            commands = [picture_command(entry, tmp)]
         else:
-            cmd = sound_command(sox, entry, tmp)
-        work.append((entry, key, cmd, tmp, final))
+            commands = sound_commands(sox, lame, entry, tmp)
+        work.append((entry, key, commands, tmp, final))
 
     failures = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, jobs)) as pool:
-        futures = {pool.submit(run_command, cmd, tmp, final, env): (entry, key)
-                   for entry, key, cmd, tmp, final in work}
+        futures = {pool.submit(run_commands, commands, tmp, final, env): (entry, key)
+                   for entry, key, commands, tmp, final in work}
         for future in concurrent.futures.as_completed(futures):
             entry, key = futures[future]
             problem = future.result()

@@ -10,6 +10,7 @@
 #include "platform/FileUtils.h"
 
 using cocos2d::FileUtils;
+using cocos2d::escapeForLog;
 using cocos2d::log;
 
 namespace CocosDenshion {
@@ -38,7 +39,7 @@ std::string soundPath(const char* name)
     }
     FileUtils* files = FileUtils::getInstance();
     if (!files->isFileExist(name)) {
-        log("SimpleAudioEngine: sound file not found: \"%s\"", name);
+        log("SimpleAudioEngine: sound file not found: \"%s\"", escapeForLog(name).c_str());
         return std::string();
     }
     return files->fullPathForFilename(name);
@@ -213,7 +214,8 @@ bool SimpleAudioEngine::loadMusic(const std::string& name)
     }
     _music = Mix_LoadMUS(path.c_str());
     if (!_music) {
-        log("SimpleAudioEngine: cannot play \"%s\": %s", name.c_str(), Mix_GetError());
+        log("SimpleAudioEngine: cannot play \"%s\": %s", escapeForLog(name).c_str(),
+            escapeForLog(Mix_GetError()).c_str());
         return false;
     }
     return true;
@@ -244,7 +246,8 @@ void SimpleAudioEngine::playBackgroundMusic(const char* filePath, bool loop)
         return;
     }
     if (_device && Mix_PlayMusic(_music, loop ? -1 : 1) != 0) {
-        log("SimpleAudioEngine: cannot play \"%s\": %s", name.c_str(), Mix_GetError());
+        log("SimpleAudioEngine: cannot play \"%s\": %s", escapeForLog(name).c_str(),
+            escapeForLog(Mix_GetError()).c_str());
         return;
     }
     _musicPlaying = true;
@@ -297,7 +300,8 @@ void SimpleAudioEngine::rewindBackgroundMusic()
     }
     if (_device && _music) {
         if (Mix_PlayMusic(_music, _musicLoop ? -1 : 1) != 0) {
-            log("SimpleAudioEngine: cannot play \"%s\": %s", _musicName.c_str(), Mix_GetError());
+            log("SimpleAudioEngine: cannot play \"%s\": %s", escapeForLog(_musicName).c_str(),
+                escapeForLog(Mix_GetError()).c_str());
             _musicPlaying = false;
             return;
         }
@@ -361,13 +365,15 @@ Mix_Chunk* SimpleAudioEngine::loadEffect(const std::string& name)
     // for undecodable files forgets to.
     SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb");
     if (!stream) {
-        log("SimpleAudioEngine: cannot open \"%s\": %s", name.c_str(), SDL_GetError());
+        log("SimpleAudioEngine: cannot open \"%s\": %s", escapeForLog(name).c_str(),
+            escapeForLog(SDL_GetError()).c_str());
         return nullptr;
     }
     Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 0);
     SDL_RWclose(stream);
     if (!chunk) {
-        log("SimpleAudioEngine: cannot play \"%s\": %s", name.c_str(), Mix_GetError());
+        log("SimpleAudioEngine: cannot play \"%s\": %s", escapeForLog(name).c_str(),
+            escapeForLog(Mix_GetError()).c_str());
         return nullptr;
     }
     _chunks.emplace(path, chunk);
@@ -410,7 +416,8 @@ unsigned int SimpleAudioEngine::playEffect(const char* filePath, bool loop, floa
     }
     int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (channel < 0) {
-        log("SimpleAudioEngine: cannot play \"%s\": %s", name.c_str(), Mix_GetError());
+        log("SimpleAudioEngine: cannot play \"%s\": %s", escapeForLog(name).c_str(),
+            escapeForLog(Mix_GetError()).c_str());
         return 0;
     }
     Mix_Volume(channel, mixerVolume(_effectsVolume * gain));

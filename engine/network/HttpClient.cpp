@@ -37,7 +37,7 @@ std::once_flag s_curlInit;
 
 // What any response may hold, unless its request says otherwise, and what
 // its header lines may add up to.
-const size_t kDefaultMaxBody = 1 << 20;
+const size_t kDefaultMaxBody = HttpRequest::kDefaultMaxResponseSize;
 const size_t kMaxHeader = 64 << 10;
 
 // Keeps up to `limit` bytes; past that, stops the transfer (curl hands the

@@ -43,7 +43,8 @@ public:
 
     // The most body bytes the caller will take, counted after any decoding
     // (gzip, deflate): a longer body fails the request like any other
-    // failure. 0 (the default) leaves the client's own bound, 1 MiB.
+    // failure. 0 (the default) leaves the client's own bound.
+    static constexpr size_t kDefaultMaxResponseSize = 1 << 20;
     void setMaxResponseSize(size_t bytes) { _maxResponseSize = bytes; }
     size_t getMaxResponseSize() const { return _maxResponseSize; }
 

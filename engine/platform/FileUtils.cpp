@@ -12,6 +12,7 @@
 
 #include "base/ccLog.h"
 #include "testing/EngineTesting.h"
+#include "testing/WriteFault.h"
 
 namespace cocos2d {
 
@@ -128,7 +129,7 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const
 {
     std::string path = resolve(filename);
     if (path.empty()) {
-        log("FileUtils: file not found: \"%s\"", filename.c_str());
+        log("FileUtils: file not found: \"%s\"", escapeForLog(filename).c_str());
     }
     return path;
 }
@@ -147,7 +148,7 @@ bool FileUtils::readWhole(const std::string& filename, std::string& out) const
     }
     FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
-        log("FileUtils: cannot open \"%s\": %s", path.c_str(), std::strerror(errno));
+        log("FileUtils: cannot open \"%s\": %s", escapeForLog(path).c_str(), std::strerror(errno));
         return false;
     }
     char buffer[65536];
@@ -158,7 +159,7 @@ bool FileUtils::readWhole(const std::string& filename, std::string& out) const
     bool failed = std::ferror(file) != 0;
     std::fclose(file);
     if (failed) {
-        log("FileUtils: cannot read \"%s\"", path.c_str());
+        log("FileUtils: cannot read \"%s\"", escapeForLog(path).c_str());
         out.clear();
         return false;
     }
@@ -226,7 +227,7 @@ std::string FileUtils::getWritablePath() const
     if (_writablePath.empty()) {
         _writablePath = getDefaultWritablePath();
         if (!createDirectory(_writablePath)) {
-            log("FileUtils: cannot create the data directory \"%s\": %s", _writablePath.c_str(),
+            log("FileUtils: cannot create the data directory \"%s\": %s", escapeForLog(_writablePath).c_str(),
                 std::strerror(errno));
         }
     }
@@ -241,7 +242,7 @@ bool FileUtils::setWritablePath(const std::string& dir)
     }
     std::string path = withTrailingSlash(dir);
     if (!createDirectory(path)) {
-        log("FileUtils: cannot create the data directory \"%s\": %s", path.c_str(), std::strerror(errno));
+        log("FileUtils: cannot create the data directory \"%s\": %s", escapeForLog(path).c_str(), std::strerror(errno));
         return false;
     }
     std::lock_guard<std::mutex> lock(_mutex);
@@ -315,15 +316,16 @@ bool writeAll(int fd, const std::string& text)
 
 bool FileUtils::writeFileDurably(const std::string& path, const std::string& text)
 {
+    if (testing::failWriteIfInjected(path)) return false;
     std::string dir = directoryOf(path);
     if (!createDirectory(dir)) {
-        log("FileUtils: cannot create \"%s\": %s", dir.c_str(), std::strerror(errno));
+        log("FileUtils: cannot create \"%s\": %s", escapeForLog(dir).c_str(), std::strerror(errno));
         return false;
     }
     std::string tmpPath = path + ".tmp";
     int fd = ::open(tmpPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        log("FileUtils: cannot write \"%s\": %s", tmpPath.c_str(), std::strerror(errno));
+        log("FileUtils: cannot write \"%s\": %s", escapeForLog(tmpPath).c_str(), std::strerror(errno));
         return false;
     }
     bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
@@ -337,7 +339,7 @@ bool FileUtils::writeFileDurably(const std::string& path, const std::string& tex
         savedErrno = errno;
     }
     if (!ok) {
-        log("FileUtils: cannot save \"%s\": %s", path.c_str(), std::strerror(savedErrno));
+        log("FileUtils: cannot save \"%s\": %s", escapeForLog(path).c_str(), std::strerror(savedErrno));
         ::unlink(tmpPath.c_str());
         return false;
     }
@@ -345,7 +347,7 @@ bool FileUtils::writeFileDurably(const std::string& path, const std::string& tex
     int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         if (::fsync(dirFd) != 0) {
-            log("FileUtils: cannot sync \"%s\": %s", dir.c_str(), std::strerror(errno));
+            log("FileUtils: cannot sync \"%s\": %s", escapeForLog(dir).c_str(), std::strerror(errno));
         }
         ::close(dirFd);
     }

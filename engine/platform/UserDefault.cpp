@@ -28,6 +28,7 @@ const char* const kEntryName = "entry";
 UserDefault* s_instance = nullptr;
 std::string s_filePath;  // empty: the writable path + kFileName
 std::mutex s_mutex;
+std::function<void(bool)> s_saveObserver;
 
 std::string currentFilePath()
 {
@@ -138,11 +139,11 @@ void moveAside(const std::string& path)
         aside = path + ".corrupt-" + stamp + "-" + std::to_string(n);
     }
     if (::rename(path.c_str(), aside.c_str()) == 0) {
-        log("UserDefault: \"%s\" is damaged; kept as \"%s\", starting with an empty store", path.c_str(),
-            aside.c_str());
+        log("UserDefault: \"%s\" is damaged; kept as \"%s\", starting with an empty store", escapeForLog(path).c_str(),
+            escapeForLog(aside).c_str());
     } else {
         log("UserDefault: \"%s\" is damaged and cannot be moved aside (%s); starting with an empty store",
-            path.c_str(), std::strerror(errno));
+            escapeForLog(path).c_str(), std::strerror(errno));
     }
 }
 
@@ -259,18 +260,19 @@ ReadResult readEntries(const std::string& path, std::map<std::string, std::strin
         std::string value;
         if (const char* hex = entry->Attribute("keyHex")) {
             if (!fromHex(hex, key)) {
-                log("UserDefault: skipping an entry with a bad key in \"%s\"", path.c_str());
+                log("UserDefault: skipping an entry with a bad key in \"%s\"", escapeForLog(path).c_str());
                 continue;
             }
         } else if (const char* plain = entry->Attribute("key")) {
             key = plain;
         } else {
-            log("UserDefault: skipping an entry without a key in \"%s\"", path.c_str());
+            log("UserDefault: skipping an entry without a key in \"%s\"", escapeForLog(path).c_str());
             continue;
         }
         if (const char* hex = entry->Attribute("valueHex")) {
             if (!fromHex(hex, value)) {
-                log("UserDefault: skipping a bad value for \"%s\" in \"%s\"", key.c_str(), path.c_str());
+                log("UserDefault: skipping a bad value for \"%s\" in \"%s\"", escapeForLog(key).c_str(),
+                    escapeForLog(path).c_str());
                 continue;
             }
         } else if (const char* text = entry->GetText()) {
@@ -293,7 +295,7 @@ void UserDefault::load(const std::string& path)
         // and never write over what it may hold.
         _unreadable = true;
         log("UserDefault: cannot read \"%s\" (%s); running on defaults, the file is left as it is",
-            path.c_str(), std::strerror(readError));
+            escapeForLog(path).c_str(), std::strerror(readError));
         break;
     case ReadResult::Damaged:
         moveAside(path);
@@ -461,8 +463,8 @@ bool UserDefault::hasKey(const char* key)
 
 bool UserDefault::flush()
 {
-    std::lock_guard<std::mutex> lock(s_mutex);
-    return flushLocked();
+    std::unique_lock<std::mutex> lock(s_mutex);
+    return flushAndTell(lock);
 }
 
 void UserDefault::beginBatch()
@@ -473,28 +475,48 @@ void UserDefault::beginBatch()
 
 bool UserDefault::endBatch()
 {
-    std::lock_guard<std::mutex> lock(s_mutex);
+    std::unique_lock<std::mutex> lock(s_mutex);
     if (_batchDepth == 0) {
         log("UserDefault: a batch ended that was never begun");
     } else {
         --_batchDepth;
     }
-    return flushLocked();
+    return flushAndTell(lock);
+}
+
+void UserDefault::setSaveObserver(std::function<void(bool saved)> observer)
+{
+    std::lock_guard<std::mutex> lock(s_mutex);
+    s_saveObserver = std::move(observer);
+}
+
+bool UserDefault::flushAndTell(std::unique_lock<std::mutex>& lock)
+{
+    const bool saved = flushLocked();
+    const std::function<void(bool)> observer = _lastWrite == LastWrite::None ? nullptr : s_saveObserver;
+    lock.unlock();
+    if (observer) {
+        observer(saved);
+    }
+    return saved;
 }
 
 bool UserDefault::flushLocked()
 {
+    _lastWrite = LastWrite::None;
     ensureLoaded();
     if (!_dirty) {
         return true;
     }
-    if (_unreadable || _batchDepth > 0) {
+    if (_batchDepth > 0) {
         return false;
     }
-    if (!FileUtils::writeFileDurably(currentFilePath(), serialize())) {
+    if (_unreadable || !FileUtils::writeFileDurably(currentFilePath(), serialize())) {
+        _lastWrite = LastWrite::Failed;
         return false;
     }
     _dirty = false;
+    _lastWrite = LastWrite::Saved;
     return true;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 
 namespace cocos2d {
@@ -66,6 +68,14 @@ public:
     void beginBatch();
     bool endBatch();
 
+    // Told after every write of the file that was tried: true when the whole
+    // store is saved, false when it is not (the write failed, or the file on
+    // disk is unreadable and never written over); what is unsaved stays
+    // pending for the next flush. Not told when nothing was pending, nor for
+    // a flush held back by a batch. Called on the flushing thread, after the
+    // store's lock is let go. Empty: nobody is told.
+    static void setSaveObserver(std::function<void(bool saved)> observer);
+
 private:
     UserDefault() = default;
 
@@ -80,6 +90,9 @@ private:
     bool findValue(const char* key, std::string& value);
     void store(const char* key, std::string value);
     bool flushLocked();
+    // flushLocked, then, with the lock let go, tells the save observer of the
+    // write it tried (if any).
+    bool flushAndTell(std::unique_lock<std::mutex>& lock);
     std::string serialize() const;
 
     std::map<std::string, std::string> _values;
@@ -88,6 +101,7 @@ private:
     // The file exists but could not be read: it must not be written over.
     bool _unreadable = false;
     int _batchDepth = 0;
+    enum class LastWrite { None, Saved, Failed } _lastWrite = LastWrite::None;
 };
 
 }  // namespace cocos2d

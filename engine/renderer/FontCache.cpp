@@ -33,7 +33,8 @@ TTF_Font* FontCache::get(const FontFace& face, int size)
     }
     TTF_Font* font = TTF_OpenFontIndex(face.file.c_str(), size, face.index);
     if (!font) {
-        log("cannot open font \"%s\" (face %d): %s", face.file.c_str(), face.index, TTF_GetError());
+        log("cannot open font \"%s\" (face %d): %s", escapeForLog(face.file).c_str(), face.index,
+            escapeForLog(TTF_GetError()).c_str());
         _failed.insert(faceKey);
         return nullptr;
     }

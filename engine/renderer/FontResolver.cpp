@@ -81,7 +81,7 @@ bool FontResolver::loadAliases(const std::string& path)
 {
     std::ifstream in(path);
     if (!in) {
-        log("cannot read the font aliases \"%s\"", path.c_str());
+        log("cannot read the font aliases \"%s\"", escapeForLog(path).c_str());
         return false;
     }
     std::string line;
@@ -114,7 +114,7 @@ bool FontResolver::loadAliases(const std::string& path)
             blank = blank || family.empty();
         }
         if (name.empty() || blank) {
-            log("font aliases \"%s\" line %d: expected \"name = family[, family...]\"", path.c_str(),
+            log("font aliases \"%s\" line %d: expected \"name = family[, family...]\"", escapeForLog(path).c_str(),
                 lineNumber);
             continue;
         }
@@ -150,7 +150,7 @@ FontFace FontResolver::resolve(const std::string& name)
     }
     FontFace face = match(families.front(), 0);
     if (!face.valid()) {
-        log("no installed font for \"%s\"", name.c_str());
+        log("no installed font for \"%s\"", escapeForLog(name).c_str());
     }
     if (face.valid() && families.size() > 1) {
         std::vector<FontFace>& others = _companions[face.file + "#" + std::to_string(face.index)];
@@ -213,7 +213,8 @@ FontFace FontResolver::match(const std::string& family, char32_t codepoint)
         if (font) {
             face = faceOf(font);
             if (!family.empty() && !hasFamily(font, family)) {
-                log("font family \"%s\" is not installed; drawing with %s", family.c_str(), face.file.c_str());
+                log("font family \"%s\" is not installed; drawing with %s", escapeForLog(family).c_str(),
+                    escapeForLog(face.file).c_str());
             }
             FcPatternDestroy(font);
         }

@@ -13,13 +13,13 @@ bool Image::initWithImageFile(const std::string& path)
 {
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) {
-        log("cannot load picture \"%s\": %s", path.c_str(), IMG_GetError());
+        log("cannot load picture \"%s\": %s", escapeForLog(path).c_str(), escapeForLog(IMG_GetError()).c_str());
         return false;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (!rgba) {
-        log("cannot load picture \"%s\": %s", path.c_str(), SDL_GetError());
+        log("cannot load picture \"%s\": %s", escapeForLog(path).c_str(), escapeForLog(SDL_GetError()).c_str());
         return false;
     }
     _width = rgba->w;
@@ -70,19 +70,19 @@ void Image::setPixel(int x, int y, const Color4B& color)
 bool Image::saveToFile(const std::string& path) const
 {
     if (_data.empty()) {
-        log("cannot write picture \"%s\": the image is empty", path.c_str());
+        log("cannot write picture \"%s\": the image is empty", escapeForLog(path).c_str());
         return false;
     }
     SDL_Surface* view = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(_data.data()), _width,
                                                            _height, 32, _width * 4,
                                                            SDL_PIXELFORMAT_RGBA32);
     if (!view) {
-        log("cannot write picture \"%s\": %s", path.c_str(), SDL_GetError());
+        log("cannot write picture \"%s\": %s", escapeForLog(path).c_str(), escapeForLog(SDL_GetError()).c_str());
         return false;
     }
     bool ok = IMG_SavePNG(view, path.c_str()) == 0;
     if (!ok) {
-        log("cannot write picture \"%s\": %s", path.c_str(), IMG_GetError());
+        log("cannot write picture \"%s\": %s", escapeForLog(path).c_str(), escapeForLog(IMG_GetError()).c_str());
     }
     SDL_FreeSurface(view);
     return ok;

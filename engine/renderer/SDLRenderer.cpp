@@ -61,7 +61,7 @@ SDL_Texture* SDLRenderer::textureFor(Texture2D* texture)
         SDL_SetTextureScaleMode(made, _smoothScaling ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     } else {
         // Remembered as missing so the line is not repeated every frame.
-        log("cannot upload picture \"%s\" (%d x %d): %s", texture->getPath().c_str(),
+        log("cannot upload picture \"%s\" (%d x %d): %s", escapeForLog(texture->getPath()).c_str(),
             backend->surface->w, backend->surface->h, SDL_GetError());
     }
     backend->copies.push_back({_id, made});

@@ -58,11 +58,11 @@ void SoftwareCanvas::render(const std::function<void(Renderer*)>& draw)
 bool SoftwareCanvas::savePNG(const std::string& path)
 {
     if (!_impl->renderer) {
-        log("cannot write screenshot \"%s\": no offscreen renderer", path.c_str());
+        log("cannot write screenshot \"%s\": no offscreen renderer", escapeForLog(path).c_str());
         return false;
     }
     if (IMG_SavePNG(_impl->surface, path.c_str()) != 0) {
-        log("cannot write screenshot \"%s\": %s", path.c_str(), IMG_GetError());
+        log("cannot write screenshot \"%s\": %s", escapeForLog(path).c_str(), escapeForLog(IMG_GetError()).c_str());
         return false;
     }
     return true;
@@ -87,7 +87,7 @@ std::vector<uint32_t> SoftwareCanvas::pixels() const
 bool SoftwareCanvas::renderToPNG(const std::string& path, const std::function<void(Renderer*)>& draw)
 {
     if (!_impl->renderer) {
-        log("cannot write screenshot \"%s\": no offscreen renderer", path.c_str());
+        log("cannot write screenshot \"%s\": no offscreen renderer", escapeForLog(path).c_str());
         return false;
     }
     render(draw);

@@ -78,12 +78,12 @@ bool Texture2D::initWithImageFile(const std::string& fullPath)
 {
     SDL_Surface* loaded = IMG_Load(fullPath.c_str());
     if (!loaded) {
-        log("cannot load picture \"%s\": %s", fullPath.c_str(), IMG_GetError());
+        log("cannot load picture \"%s\": %s", escapeForLog(fullPath).c_str(), escapeForLog(IMG_GetError()).c_str());
         return false;
     }
     SDL_Surface* pixels = convertToTextureFormat(loaded);
     if (!pixels) {
-        log("cannot load picture \"%s\": %s", fullPath.c_str(), SDL_GetError());
+        log("cannot load picture \"%s\": %s", escapeForLog(fullPath).c_str(), escapeForLog(SDL_GetError()).c_str());
         return false;
     }
     setBackend(std::make_unique<Backend>(pixels));

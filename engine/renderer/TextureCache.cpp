@@ -32,7 +32,7 @@ Texture2D* TextureCache::addImage(const std::string& filename)
     FileUtils* files = FileUtils::getInstance();
     // Checked first so a missing picture gives exactly one line, ours.
     if (filename.empty() || !files->isFileExist(filename)) {
-        log("cannot load picture \"%s\": file not found", filename.c_str());
+        log("cannot load picture \"%s\": file not found", escapeForLog(filename).c_str());
         return nullptr;
     }
     std::string fullPath = files->fullPathForFilename(filename);

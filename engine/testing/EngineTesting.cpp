@@ -71,7 +71,7 @@ bool saveScreenshot(const std::string& path)
         // Tests without a program: a headless view is enough to render.
         view = HeadlessView::create("screenshot");
         if (!view) {
-            log("saveScreenshot: no view to render %s", path.c_str());
+            log("saveScreenshot: no view to render %s", escapeForLog(path).c_str());
             return false;
         }
         director->setOpenGLView(view);

@@ -113,7 +113,7 @@ void MenuScene::showNotice()
     // A notice with a field missing has nothing sensible to show: leave it
     // pending, a corrected one may come with the next run.
     if (fields.size() < 4) {
-        log("menu: the notice \"%s\" has %d fields instead of 4, not shown", notice.c_str(),
+        log("menu: the notice \"%s\" has %d fields instead of 4, not shown", escapeForLog(notice).c_str(),
             static_cast<int>(fields.size()));
         return;
     }

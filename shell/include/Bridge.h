@@ -2,7 +2,7 @@
 
 // The seam between the game and the phone's native side. The game reaches the
 // native services only through these functions; the native side reports back
-// through the last five. Everything runs on the main thread.
+// through the last six. Everything runs on the main thread.
 // Text arguments are zero-terminated UTF-8.
 
 // Game -> native side.
@@ -31,3 +31,5 @@ void nativeOnOverlayClosed();
 void nativeOnWebViewEnter();
 void nativeOnWebViewExit();
 void nativeOnStorePageClosed();
+// Every write of the native settings that was tried: saved or not.
+void nativeOnSettingsSaved(bool saved);

@@ -103,7 +103,7 @@ void HelloWorldManage::loadConfigData()
 
     m_isDidFinishLoadConfig = true;
     createAdapters();
-    cocos2d::log("%s", text.c_str());
+    cocos2d::log("%s", cocos2d::escapeForLog(text).c_str());
 }
 
 void HelloWorldManage::createAdapters()
@@ -125,13 +125,14 @@ void HelloWorldManage::createAdapters()
 
         auto known = adapterClasses().find(className);
         if (known == adapterClasses().end()) {
-            cocos2d::log("%s 找不到此类", className.c_str());
+            cocos2d::log("%s 找不到此类", cocos2d::escapeForLog(className).c_str());
             continue;
         }
         // Two adapters of one platform would each take the whole balance and
         // store it: the points would count twice.
         if (!made.insert(className).second) {
-            cocos2d::log("wallConfig: platform \"%s\" listed again; only its first entry counts", name.c_str());
+            cocos2d::log("wallConfig: platform \"%s\" listed again; only its first entry counts",
+                         cocos2d::escapeForLog(name).c_str());
             continue;
         }
         std::unique_ptr<HWAdapter> adapter = known->second();
@@ -149,7 +150,7 @@ void HelloWorldManage::show(const std::string& platformName)
     for (auto& a : m_platformsArr) {
         if (a->platformName == platformName) {
             a->show();
-            cocos2d::log("now show:%s", platformName.c_str());
+            cocos2d::log("now show:%s", cocos2d::escapeForLog(platformName).c_str());
             return;
         }
     }
@@ -164,7 +165,7 @@ void HelloWorldManage::show()
     for (auto& a : m_platformsArr) {
         if (a->canShow(static_cast<int>(r))) {
             a->show();
-            cocos2d::log("now show:%s", a->platformName.c_str());
+            cocos2d::log("now show:%s", cocos2d::escapeForLog(a->platformName).c_str());
             return;
         }
     }

@@ -29,6 +29,8 @@ const std::string kMissingBody = "no such page";
 //   /ok       200 with kOkBody          /missing  404 with kMissingBody
 //   /echo     200 with the request body /hang     reads the request, never answers
 //   /garbage  bytes that are not HTTP   /next?... 200 whose body is a path on this server
+//   /bytes/N  200 with N bytes          /until-close/N  the same without a length: the
+//                                                       body ends when the server hangs up
 class LoopbackServer {
 public:
     LoopbackServer()
@@ -112,7 +114,18 @@ private:
     {
         std::string text = "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\nContent-Length: " +
                            std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
-        [[maybe_unused]] ssize_t written = write(fd, text.data(), text.size());
+        writeAll(fd, text);
+    }
+
+    static void writeAll(int fd, const std::string& text)
+    {
+        for (size_t done = 0; done < text.size();) {
+            const ssize_t n = send(fd, text.data() + done, text.size() - done, MSG_NOSIGNAL);
+            if (n <= 0) {
+                return;  // the client gave up, as it does past its bound
+            }
+            done += static_cast<size_t>(n);
+        }
     }
 
     void handle(int fd)
@@ -131,6 +144,11 @@ private:
             reply(fd, 200, "OK", kOkBody);
         } else if (path == "/echo") {
             reply(fd, 200, "OK", body);
+        } else if (path.rfind("/bytes/", 0) == 0) {
+            reply(fd, 200, "OK", std::string(std::stoul(path.substr(7)), 'x'));
+        } else if (path.rfind("/until-close/", 0) == 0) {
+            writeAll(fd, "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" +
+                             std::string(std::stoul(path.substr(13)), 'x'));
         } else if (path.rfind("/next?", 0) == 0) {
             reply(fd, 200, "OK", path.substr(6));
         } else if (path == "/garbage") {
@@ -288,6 +306,54 @@ TEST_F(HttpClientTest, EveryRequestGetsOneResponseInOrderOnTheDispatchingThread)
     }
     // The hanging server is given up on after the configured second, not the default eight.
     EXPECT_LT(deliveries[3].at - sent, std::chrono::seconds(5));
+}
+
+TEST_F(HttpClientTest, BodiesUpToTheBoundArriveOneByteMoreFails)
+{
+    const size_t kSet = 4096;
+    const size_t kDefault = HttpRequest::kDefaultMaxResponseSize;
+    struct Case {
+        const char* name;
+        size_t bound;  // 0: the client's own
+        const char* path;
+        size_t size;
+        bool succeed;
+    };
+    const std::vector<Case> cases = {
+        {"set bound, declared length", kSet, "/bytes/", kSet, true},
+        {"set bound, declared length, one more", kSet, "/bytes/", kSet + 1, false},
+        {"set bound, until close", kSet, "/until-close/", kSet, true},
+        {"set bound, until close, one more", kSet, "/until-close/", kSet + 1, false},
+        {"own bound, declared length", 0, "/bytes/", kDefault, true},
+        {"own bound, declared length, one more", 0, "/bytes/", kDefault + 1, false},
+        {"own bound, until close", 0, "/until-close/", kDefault, true},
+        {"own bound, until close, one more", 0, "/until-close/", kDefault + 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool delivered = false;
+        Delivery d{};
+        auto* request = new HttpRequest();
+        request->setUrl(server.url(c.path + std::to_string(c.size)));
+        request->setRequestType(HttpRequest::Type::GET);
+        request->setMaxResponseSize(c.bound);
+        request->setResponseCallback([&](HttpClient*, HttpResponse* response) {
+            const std::vector<char>* data = response->getResponseData();
+            d.succeed = response->isSucceed();
+            d.data.assign(data->begin(), data->end());
+            d.error = response->getErrorBuffer();
+            delivered = true;
+        });
+        HttpClient::getInstance()->send(request);
+        request->release();
+        ASSERT_TRUE(dispatchUntil([&] { return delivered; }));
+        EXPECT_EQ(d.succeed, c.succeed) << d.error;
+        EXPECT_EQ(d.data.size(), c.succeed ? c.size : 0u);
+        if (!c.succeed) {
+            EXPECT_NE(d.error.find("larger than " + std::to_string(c.bound ? c.bound : kDefault)), std::string::npos)
+                << d.error;
+        }
+    }
 }
 
 TEST_F(HttpClientTest, TargetAndRequestStayAliveUntilDelivery)

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <filesystem>
@@ -17,6 +18,7 @@
 
 #include "RunAsNobody.h"
 #include "platform/UserDefault.h"
+#include "testing/WriteFault.h"
 
 using cocos2d::UserDefault;
 namespace fs = std::filesystem;
@@ -225,6 +227,34 @@ TEST_F(UserDefaultTest, FailedFlushKeepsTheWritesPending)
     fs::remove(dir / "blocker");
     EXPECT_TRUE(store->flush());
     EXPECT_EQ(restart()->getIntegerForKey("sex"), 1);
+}
+
+// The injected write error holds for root too; the save observer hears of
+// every write tried, failed or not, and of nothing else.
+TEST_F(UserDefaultTest, SaveObserverHearsEveryWriteTried)
+{
+    std::vector<bool> heard;
+    UserDefault::setSaveObserver([&heard](bool saved) { heard.push_back(saved); });
+    UserDefault* store = UserDefault::getInstance();
+    store->setIntegerForKey("hp", 3);
+    ASSERT_TRUE(store->flush());
+
+    cocos2d::testing::setWriteError(ENOSPC);
+    store->setIntegerForKey("hp", 2);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(store->flush());
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("No space left on device"), std::string::npos);
+    EXPECT_FALSE(store->flush()) << "still pending";
+    cocos2d::testing::setWriteError(0);
+    EXPECT_EQ(UserDefault::readSaved()["hp"], "3") << "the file as it was";
+    store->beginBatch();
+    EXPECT_FALSE(store->flush()) << "held back by the batch: nothing tried";
+    EXPECT_TRUE(store->endBatch());
+    EXPECT_TRUE(store->flush()) << "nothing pending: nothing tried";
+    UserDefault::setSaveObserver(nullptr);
+
+    EXPECT_EQ(heard, (std::vector<bool>{true, false, false, true}));
+    EXPECT_EQ(restart()->getIntegerForKey("hp"), 2);
 }
 
 // A payment and what it buys reach the disk together: inside a batch nothing

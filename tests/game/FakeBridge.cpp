@@ -68,3 +68,4 @@ void nativeOnOverlayClosed() { PlatformUtil::getInstance()->startAnimation(); }
 void nativeOnWebViewEnter() { PlatformUtil::getInstance()->pauseGame(); }
 void nativeOnWebViewExit() { PlatformUtil::getInstance()->resumeGame(); }
 void nativeOnStorePageClosed() { PlatformUtil::getInstance()->startAnimation(); }
+void nativeOnSettingsSaved(bool saved) { PlatformUtil::getInstance()->onSettingsSaved(saved); }

@@ -11,6 +11,7 @@
 #include "PlatformUtil.h"
 #include "StandInControl.h"
 #include "testing/EngineTesting.h"
+#include "testing/WriteFault.h"
 
 USING_NS_CC;
 
@@ -44,6 +45,7 @@ void GameTest::SetUp()
 
 void GameTest::TearDown()
 {
+    cocos2d::testing::setWriteError(0);
     PlatformUtil::destroyInstance();
     GameConfig::destroyInstance();
     standin::resetStandIns();

@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <climits>
 
 #include "FakeBridge.h"
@@ -5,6 +6,7 @@
 #include "GameTestSupport.h"
 #include "PlatformUtil.h"
 #include "ShareKit.h"
+#include "testing/WriteFault.h"
 
 USING_NS_CC;
 
@@ -185,6 +187,32 @@ TEST_F(PlatformUtilTest, InterstitialEveryShowAdWrongAnswers)
         }
         EXPECT_EQ(asking, c.asking);
     }
+}
+
+// Both stores report their writes; the player hears of failures once, and
+// again only after both have caught up.
+TEST_F(PlatformUtilTest, FailedSavesAreToldOnceUntilBothStoresAreSavedAgain)
+{
+    const std::string toast = std::string("nativeShowToast ") + PlatformUtil::kSaveFailedToast;
+    PlatformUtil* util = PlatformUtil::getInstance();
+    GameConfig* config = GameConfig::getInstance();
+    auto writes = [config](bool fail) {
+        cocos2d::testing::setWriteError(fail ? ENOSPC : 0);
+        config->setLeftCoins(config->getLeftCoins() + 1);
+    };
+    writes(true);
+    EXPECT_EQ(fakebridge::count(toast), 1) << "the first failure is told";
+    util->onSettingsSaved(false);
+    writes(true);
+    EXPECT_EQ(fakebridge::count(toast), 1) << "later ones are not";
+    writes(false);
+    writes(true);
+    EXPECT_EQ(fakebridge::count(toast), 1) << "the native settings are still unsaved";
+    util->onSettingsSaved(true);
+    writes(false);
+    util->onSettingsSaved(false);
+    EXPECT_EQ(fakebridge::count(toast), 2) << "everything was saved in between";
+    EXPECT_EQ(saved("LeftCoins_Number"), std::to_string(config->getLeftCoins()));
 }
 
 }  // namespace

@@ -1,12 +1,18 @@
 // The native settings file keeps what it can: entry by entry, every damaged
-// version under its own name, and an unreadable file untouched.
+// version under its own name, an unreadable file untouched, and a change that
+// could not be written until a later write can.
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "../engine/RunAsNobody.h"
+#include "AppController.h"
+#include "Bridge.h"
 #include "PlatformDefaults.h"
 #include "ShellTestSupport.h"
+#include "testing/WriteFault.h"
 
 namespace {
 
@@ -99,6 +105,37 @@ TEST_F(NativeSettingsTest, UnreadableFileIsNeverWrittenOver)
     EXPECT_TRUE(copies().empty());
     defaults()->reload();
     EXPECT_EQ(defaults()->getInteger("HWSCORERECODE"), 40);
+}
+
+// A change the disk had no room for stays unsaved in memory, and the next
+// chance writes it: the next change, the 30-second check, going to the
+// background, the end of the program.
+TEST_F(NativeSettingsTest, AFailedWriteIsWrittenAtTheNextChance)
+{
+    struct Chance {
+        const char* name;
+        std::function<void()> take;
+    } chances[] = {
+        {"next change", [this] { defaults()->setBool("ShowGoodAlert", true); }},
+        {"30-second check", [] { nativeSyncOfferWallPoints(); }},
+        {"background", [] { AppController::shareInstance()->applicationDidEnterBackground(); }},
+        {"exit", [] { AppController::shareInstance()->applicationWillTerminate(); }},
+    };
+    int points = 0;
+    for (const Chance& chance : chances) {
+        points += 10;
+        cocos2d::testing::setWriteError(ENOSPC);
+        EXPECT_FALSE(defaults()->setInteger("HWSCORERECODE", points)) << chance.name;
+        EXPECT_TRUE(defaults()->hasUnsavedChanges()) << chance.name;
+        cocos2d::testing::setWriteError(0);
+        EXPECT_NE(defaults()->readSaved()["HWSCORERECODE"], std::to_string(points)) << chance.name;
+
+        chance.take();
+        EXPECT_FALSE(defaults()->hasUnsavedChanges()) << chance.name;
+        EXPECT_EQ(defaults()->readSaved()["HWSCORERECODE"], std::to_string(points)) << chance.name;
+        defaults()->reload();
+        EXPECT_EQ(defaults()->getInteger("HWSCORERECODE"), points) << chance.name << ": read back after a restart";
+    }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "cocos2d.h"
 #include "offerwall/HelloWorldManage.h"
 #include "testing/EngineTesting.h"
+#include "testing/WriteFault.h"
 #include "zuzided.h"
 
 namespace {
@@ -60,6 +61,7 @@ void ShellTest::SetUp()
 
 void ShellTest::TearDown()
 {
+    cocos2d::testing::setWriteError(0);
     resetEverything();
     cocos2d::UserDefault::reset();
     std::error_code ignored;

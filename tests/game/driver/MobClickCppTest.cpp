@@ -161,6 +161,48 @@ TEST_F(MobClickCppTest, AddressesAreFetchedOverHttp) {
     }
 }
 
+// A JSON object of exactly `size` bytes holding "show_ad" = "3".
+std::string paramsOfSize(size_t size) {
+    const std::string head = R"({"show_ad":"3","pad":")";
+    const std::string tail = R"("})";
+    return head + std::string(size - head.size() - tail.size(), ' ') + tail;
+}
+
+TEST_F(MobClickCppTest, ParametersUpToTheBoundArriveOneByteMoreDoNot) {
+    LoopbackHttpServer server;
+    const size_t bound = MobClickCpp::kMaxParamsBytes;
+    struct Case {
+        const char* name;
+        bool address;
+        size_t size;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"file at the bound", false, bound, true},
+        {"file one byte over", false, bound + 1, false},
+        {"address at the bound", true, bound, true},
+        {"address one byte over", true, bound + 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string body = paramsOfSize(c.size);
+        ASSERT_EQ(body.size(), c.size);
+        std::string source = writeParams(body);
+        if (c.address) {
+            server.respond("/params", 200, body);
+            source = server.baseUrl() + "/params";
+        }
+        MobClickCpp::resetForTesting();
+        MobClickCpp::setOnlineConfigSource(source);
+        Recorder r;
+        MobClickCpp::updateOnlineConfig(&r, nullptr);
+        tickUntilReported(r);
+        ASSERT_EQ(r.results.size(), 1u);
+        EXPECT_EQ(r.results[0], c.ok);
+        EXPECT_EQ(MobClickCpp::getConfigParams("show_ad"), c.ok ? "3" : "");
+    }
+}
+
 // The game schedules the kit's tick every frame; with nothing under way it
 // rests, so a still window can sleep, and a request wakes it in time to
 // deliver at the same frame as before.

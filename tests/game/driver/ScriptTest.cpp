@@ -1,3 +1,5 @@
+#include <cerrno>
+
 #include <gtest/gtest.h>
 
 #include "Script.h"
@@ -74,13 +76,16 @@ TEST(Script, ReadsEveryCommand) {
         {"net up", Kind::Net, {}, 1, "", ""},
         {"net down", Kind::Net, {}, 0, "", ""},
         {"share-result 200", Kind::ShareResult, {}, 200, "", ""},
+        {"disk full", Kind::Disk, {}, ENOSPC, "", ""},
+        {"disk ok", Kind::Disk, {}, 0, "", ""},
     };
     for (const Case& c : cases) {
         const ScriptCommand cmd = parseOne(c.line);
         EXPECT_EQ(cmd.kind, c.kind) << c.line;
         EXPECT_EQ(cmd.numbers, c.numbers) << c.line;
         if (c.kind == Kind::TapNode || c.kind == Kind::ExpectVisible || c.kind == Kind::ExpectHidden ||
-            c.kind == Kind::Net || c.kind == Kind::ShareResult || c.kind == Kind::ExpectPicture) {
+            c.kind == Kind::Net || c.kind == Kind::ShareResult || c.kind == Kind::ExpectPicture ||
+            c.kind == Kind::Disk) {
             EXPECT_EQ(cmd.integer, c.integer) << c.line;
         }
         EXPECT_EQ(cmd.name, c.name) << c.line;
@@ -170,6 +175,8 @@ TEST(Script, RejectsBadLinesNamingFileLineAndText) {
         "net sideways",
         "net",
         "share-result ok",
+        "disk",
+        "disk empty",
         "await-http 1e20",
         "native",
         "monkey",
