@@ -218,12 +218,11 @@ TEST_F(UserDefaultTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty)
     }
 }
 
-// Damage found again never costs the copy of earlier damage, whatever
-// already holds the name the new copy would take (a copy of the same second,
-// a link).
-TEST_F(UserDefaultTest, SecondDamageNeverReplacesTheFirstCopy)
+// Damage found again never costs the copy of earlier damage, and a copy
+// never replaces whatever already holds the name it would take (an earlier
+// copy of the same second, a link).
+TEST_F(UserDefaultTest, SecondDamageNeverReplacesAnEarlierCopy)
 {
-    std::ofstream(dir / "elsewhere") << "someone else's file";
     // The names a copy made now (or in the next seconds) would take first.
     for (int later = 0; later < 3; ++later) {
         char stamp[32];
@@ -231,7 +230,9 @@ TEST_F(UserDefaultTest, SecondDamageNeverReplacesTheFirstCopy)
         struct tm local;
         localtime_r(&at, &local);
         std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-        ASSERT_EQ(::symlink((dir / "elsewhere").c_str(), (file.string() + ".corrupt-" + stamp).c_str()), 0);
+        const std::string name = file.string() + ".corrupt-" + stamp;
+        ASSERT_EQ(::symlink((dir / "nowhere").c_str(), name.c_str()), 0);
+        std::ofstream(name + "-1", std::ios::binary) << "earlier damage";
     }
     const std::vector<std::string> damage = {"first damage <<<", "second damage >>>"};
     for (const std::string& bytes : damage) {
@@ -242,12 +243,19 @@ TEST_F(UserDefaultTest, SecondDamageNeverReplacesTheFirstCopy)
         ASSERT_TRUE(store->flush());
     }
     std::vector<std::string> kept;
+    int links = 0;
     for (const fs::path& copy : corruptCopies(dir)) {
-        if (!fs::is_symlink(copy)) kept.push_back(readFile(copy));
+        if (fs::is_symlink(copy)) {
+            ++links;
+        } else if (readFile(copy) != "earlier damage") {
+            kept.push_back(readFile(copy));
+        }
     }
+    EXPECT_EQ(links, 3) << "the links stay where they were";
+    EXPECT_EQ(corruptCopies(dir).size(), 8u) << "three links, three earlier copies, one copy for each damage";
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(kept, damage) << "each damaged store has a copy of its own";
-    EXPECT_EQ(readFile(dir / "elsewhere"), "someone else's file");
+    EXPECT_FALSE(fs::exists(dir / "nowhere"));
     EXPECT_EQ(restart()->getIntegerForKey("hp", -7), 4);
 }
 

@@ -227,11 +227,11 @@ TEST_F(URLCacheTest, WritesFollowNoPlantedLinkAndReadsNeverWait)
 
     for (const std::string& fifo : {data, info}) {
         SCOPED_TRACE(fifo == data ? "data file" : "information file");
+        // A fresh entry, whatever the last round left.
+        fs::remove(data);
+        fs::remove(info);
         _network = true;
-        if (!cache->dataFromRequest({url})) {
-            cache->waitForDownloads();
-            ASSERT_NE(cache->dataFromRequest({url}), nullptr);
-        }
+        ASSERT_NE(fetchTwice(*cache, url), nullptr);
         _network = false;
         fs::remove(fifo);
         ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
