@@ -369,7 +369,9 @@ void CustomURLCache::keepWithinBound()
             fs::remove(folder + "/" + f.first, ec);
         }
     }
-    // And what a write killed half-way left (no other write runs meanwhile).
+    // And what a write killed half-way left: this cache's writes wait for the
+    // folder's lock, and another game's cache in the data folder is kept out
+    // by the data folder's lock.
     cocos2d::FileUtils::removeStaleTemporaries(folder);
     std::sort(entries.begin(), entries.end(), [](const Entry& x, const Entry& y) { return x.time < y.time; });
     for (const Entry& e : entries) {

@@ -191,7 +191,7 @@ def no_store_in_place(game, src, scratch, name, plant):
 def main():
     game, src = sys.argv[1], sys.argv[2]
     with tempfile.TemporaryDirectory(prefix="zq-data-folder-") as scratch:
-        with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
+        with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
             jobs = [pool.submit(no_store_in_place, game, src, scratch, name, plant)
                     for name in ("UserDefault.xml", "native-settings.json")
                     for plant in (fifo, dev_zero, oversize)]
