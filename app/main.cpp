@@ -27,6 +27,7 @@
 #include "base/ccLog.h"
 #include "network/HttpClient.h"
 #include "platform/Application.h"
+#include "platform/DirectoryLock.h"
 #include "platform/FileUtils.h"
 #include "platform/GLView.h"
 #include "platform/UserDefault.h"
@@ -36,6 +37,8 @@
 namespace {
 
 constexpr unsigned kHeadlessSeed = 20140701;  // the same draws in every scripted run
+constexpr int kExitDataFolderInUse = 3;
+constexpr const char* kLockFileName = "zivara-quiz.lock";
 
 bool readScript(const std::string& path, std::string* text) {
     std::stringstream buffer;
@@ -104,6 +107,32 @@ bool setUpDataDir(const Options& options) {
     }
     cocos2d::UserDefault::setFilePath(files->getWritablePath() + "UserDefault.xml");
     return true;
+}
+
+// One game per data folder: two would each write their whole store over the
+// other's, and one player's coins would vanish. The lock is held until the
+// process ends (the kernel drops it then, however it ends). 0 when it is
+// taken, else the exit status.
+int lockDataDir() {
+    std::string dir = cocos2d::FileUtils::getInstance()->getWritablePath();
+    static cocos2d::DirectoryLock* lock = new cocos2d::DirectoryLock();
+    int error = 0;
+    const cocos2d::DirectoryLock::Result result = lock->lock(dir, kLockFileName, error);
+    if (result == cocos2d::DirectoryLock::Result::Locked) {
+        // No other instance writes here: what a killed one left half-written goes.
+        cocos2d::FileUtils::removeStaleTemporaries(dir);
+        return 0;
+    }
+    if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    if (result == cocos2d::DirectoryLock::Result::InUse) {
+        std::fprintf(stderr, "zivara-quiz: the data folder \"%s\" is in use by another instance of the game\n",
+                     cocos2d::escapeForLog(dir).c_str());
+        return kExitDataFolderInUse;
+    }
+    std::fprintf(stderr, "zivara-quiz: cannot lock the data folder \"%s\" (%s: %s)\n",
+                 cocos2d::escapeForLog(dir).c_str(), kLockFileName,
+                 cocos2d::FileUtils::describeReadError(error).c_str());
+    return 2;
 }
 
 void setUpServices(const Options& options) {
@@ -218,6 +247,7 @@ int main(int argc, char** argv) {
     std::srand(options.seed ? *options.seed
                             : options.headless ? kHeadlessSeed : static_cast<unsigned>(std::time(nullptr)));
     if (!setUpDataDir(options)) return 2;
+    if (const int status = lockDataDir()) return status;
     setUpResources(options);
     setUpServices(options);
 

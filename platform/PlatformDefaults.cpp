@@ -52,9 +52,15 @@ std::vector<long> damagedCopyNumbers(const std::string& path)
 std::string keepDamagedCopy(const std::string& path, const std::string& bytes)
 {
     std::vector<long> numbers = damagedCopyNumbers(path);
-    const long next = numbers.empty() ? 1 : numbers.back() + 1;
-    const std::string copy = path + ".corrupt-" + std::to_string(next);
-    if (!cocos2d::FileUtils::writeFileDurably(copy, bytes)) return std::string();
+    long next = numbers.empty() ? 1 : numbers.back() + 1;
+    std::string copy = path + ".corrupt-" + std::to_string(next);
+    // Never over an earlier copy, whatever holds the next name.
+    int error = 0;
+    const long last = next + 1000;
+    while (!cocos2d::FileUtils::writeNewFileDurably(copy, bytes, error)) {
+        if (error != EEXIST || next >= last) return std::string();
+        copy = path + ".corrupt-" + std::to_string(++next);
+    }
     numbers.push_back(next);
     for (size_t i = 0; i + kKeptDamagedCopies < numbers.size(); ++i)
         ::unlink((path + ".corrupt-" + std::to_string(numbers[i])).c_str());
@@ -182,7 +188,7 @@ void PlatformDefaults::load()
         // coins) must survive until it can be read again.
         m_unreadable = true;
         cocos2d::log("native settings: cannot read %s (%s); running on defaults, the file is left as it is",
-                     cocos2d::escapeForLog(path).c_str(), std::strerror(error));
+                     cocos2d::escapeForLog(path).c_str(), cocos2d::FileUtils::describeReadError(error).c_str());
         return;
     }
 

@@ -8,9 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "SocialUtils.h"
 #include "Util.h"
@@ -29,7 +27,7 @@ namespace {
 const char* const kOtherInfoSuffix = "-otherInfo";
 const long kConnectTimeout = 10;
 const long kTransferTimeout = 30;
-const std::uintmax_t kMaxInfoFileSize = 64 * 1024;
+const std::size_t kMaxInfoFileSize = 64 * 1024;
 // The information file is one object of texts; a little headroom over that.
 const unsigned kMaxInfoDepth = 4;
 
@@ -41,14 +39,11 @@ bool isDigestName(const std::string& name)
     return true;
 }
 
-bool readFile(const std::string& path, std::string* out)
+// A regular file, at most `maxBytes` of it; never waits on a FIFO or reads a device.
+bool readFile(const std::string& path, std::string* out, std::size_t maxBytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    *out = buffer.str();
-    return true;
+    int error = 0;
+    return cocos2d::FileUtils::readFileAt(path, *out, error, maxBytes);
 }
 
 struct Info {
@@ -82,10 +77,8 @@ Info parseInfo(const std::string& text)
 
 Info readInfo(const std::string& path)
 {
-    std::error_code ec;
-    std::uintmax_t size = fs::file_size(path, ec);
     std::string text;
-    if (ec || size > kMaxInfoFileSize || !readFile(path, &text)) return Info();
+    if (!readFile(path, &text, kMaxInfoFileSize)) return Info();
     return parseInfo(text);
 }
 
@@ -218,7 +211,7 @@ std::shared_ptr<CachedURLResponse> CustomURLCache::dataFromRequest(const URLRequ
             Info info = readInfo(infoPath);
             bool fresh = info.valid && (cacheTime < 1 || std::floor(info.time) + cacheTime >= issuedAt);
             std::string data;
-            if (fresh && readFile(dataPath, &data)) {
+            if (fresh && readFile(dataPath, &data, diskCapacity())) {
                 cocos2d::log("data from cache ...");
                 auto response = std::make_shared<CachedURLResponse>();
                 response->url = url;
@@ -314,24 +307,6 @@ void CustomURLCache::download(const std::string& url, double issuedAt)
     store(url, issuedAt, d);
 }
 
-bool CustomURLCache::writeAtomically(const std::string& path, const std::string& content)
-{
-    std::string temp = path + ".part";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << content;
-        if (!out.flush()) {
-            std::error_code ec;
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, path, ec);
-    if (ec) fs::remove(temp, ec);
-    return !ec;
-}
-
 void CustomURLCache::store(const std::string& url, double issuedAt, const Download& d)
 {
     std::string mime, encoding;
@@ -354,8 +329,8 @@ void CustomURLCache::store(const std::string& url, double issuedAt, const Downlo
     std::string dataPath = cacheFilePath(cacheRequestFileName(url));
     std::string infoPath = cacheFilePath(cacheRequestOtherInfoFileName(url));
     // The data first: an entry without its information counts as stale.
-    if (dataPath.empty() || infoPath.empty() || !writeAtomically(dataPath, d.data) ||
-        !writeAtomically(infoPath, text.GetString())) {
+    if (dataPath.empty() || infoPath.empty() || !cocos2d::FileUtils::writeFileDurably(dataPath, d.data) ||
+        !cocos2d::FileUtils::writeFileDurably(infoPath, text.GetString())) {
         cocos2d::log("URL cache: cannot write the entry of %s", cocos2d::escapeForLog(url).c_str());
         removeFiles(url);
         return;
@@ -396,6 +371,10 @@ void CustomURLCache::keepWithinBound()
             fs::remove(folder + "/" + f.first, ec);
         }
     }
+    // And what a write killed half-way left: this cache's writes wait for the
+    // folder's lock, and another game's cache in the data folder is kept out
+    // by the data folder's lock.
+    cocos2d::FileUtils::removeStaleTemporaries(folder);
     std::sort(entries.begin(), entries.end(), [](const Entry& x, const Entry& y) { return x.time < y.time; });
     for (const Entry& e : entries) {
         if (total <= diskCapacity()) break;

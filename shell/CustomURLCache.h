@@ -63,7 +63,6 @@ private:
     void store(const std::string& url, double issuedAt, const Download& d);
     void keepWithinBound();
     void removeFiles(const std::string& url);
-    bool writeAtomically(const std::string& path, const std::string& content);
 
     std::function<double()> m_clock;
     std::function<bool()> m_networkTest;

@@ -1,14 +1,17 @@
 #include "platform/FileUtils.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <random>
 
 #include "base/ccLog.h"
 #include "testing/EngineTesting.h"
@@ -312,38 +315,75 @@ bool writeAll(int fd, const std::string& text)
     return true;
 }
 
-}  // namespace
+// A write's own temporary file: "<name>.tmp." and six letters or digits.
+const char kTemporaryInfix[] = ".tmp.";
+const size_t kTemporarySuffixLength = 6;
+const char kTemporaryLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
-bool FileUtils::writeFileDurably(const std::string& path, const std::string& text)
+bool isTemporaryName(const std::string& name)
 {
-    if (testing::failWriteIfInjected(path)) return false;
-    std::string dir = directoryOf(path);
-    if (!createDirectory(dir)) {
-        log("FileUtils: cannot create \"%s\": %s", escapeForLog(dir).c_str(), std::strerror(errno));
+    const size_t infix = sizeof kTemporaryInfix - 1;
+    if (name.size() <= infix + kTemporarySuffixLength) {
         return false;
     }
-    std::string tmpPath = path + ".tmp";
-    int fd = ::open(tmpPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        log("FileUtils: cannot write \"%s\": %s", escapeForLog(tmpPath).c_str(), std::strerror(errno));
+    const size_t at = name.size() - kTemporarySuffixLength - infix;
+    if (name.compare(at, infix, kTemporaryInfix) != 0) {
         return false;
     }
-    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-    int savedErrno = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        savedErrno = errno;
+    return std::all_of(name.begin() + static_cast<long>(at + infix), name.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    });
+}
+
+// Creates a new, empty temporary file beside `path` and opens it for writing.
+// O_EXCL with O_NOFOLLOW: whatever is already at a name (a file, a link
+// planted where a writer is expected) makes it try another name, never opens
+// it. -1 with errno set when none could be made.
+int createTemporaryFile(const std::string& path, std::string& tmpPath)
+{
+    // Each thread draws its own names (the URL cache writes from its download threads).
+    thread_local std::mt19937_64 draw([] {
+        std::random_device device;
+        return (static_cast<uint64_t>(device()) << 32) ^ device() ^ static_cast<uint64_t>(::getpid());
+    }());
+    const size_t letters = sizeof kTemporaryLetters - 1;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = path + kTemporaryInfix;
+        for (size_t i = 0; i < kTemporarySuffixLength; ++i) {
+            name += kTemporaryLetters[draw() % letters];
+        }
+        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            tmpPath = name;
+            return fd;
+        }
+        if (errno != EEXIST) {
+            return -1;
+        }
     }
-    if (ok && ::rename(tmpPath.c_str(), path.c_str()) != 0) {
-        ok = false;
-        savedErrno = errno;
+    errno = EEXIST;
+    return -1;
+}
+
+// Puts the finished temporary file at `path` only when nothing is there.
+bool placeWithoutReplacing(const std::string& tmpPath, const std::string& path)
+{
+    if (::renameat2(AT_FDCWD, tmpPath.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
     }
-    if (!ok) {
-        log("FileUtils: cannot save \"%s\": %s", escapeForLog(path).c_str(), std::strerror(savedErrno));
-        ::unlink(tmpPath.c_str());
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
         return false;
     }
-    // The rename itself is durable only once the directory is synced.
+    // A file system without that rename: a hard link never replaces either.
+    if (::link(tmpPath.c_str(), path.c_str()) != 0) {
+        return false;
+    }
+    ::unlink(tmpPath.c_str());
+    return true;
+}
+
+void syncDirectory(const std::string& dir)
+{
     int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         if (::fsync(dirFd) != 0) {
@@ -351,20 +391,133 @@ bool FileUtils::writeFileDurably(const std::string& path, const std::string& tex
         }
         ::close(dirFd);
     }
+}
+
+enum class Placing { Replace, OnlyNew };
+
+bool writeThroughTemporary(const std::string& path, const std::string& text, Placing placing, int& error)
+{
+    if (testing::failWriteIfInjected(path)) {
+        error = errno;
+        return false;
+    }
+    std::string dir = directoryOf(path);
+    if (!FileUtils::createDirectory(dir)) {
+        error = errno;
+        log("FileUtils: cannot create \"%s\": %s", escapeForLog(dir).c_str(), std::strerror(error));
+        return false;
+    }
+    std::string tmpPath;
+    int fd = createTemporaryFile(path, tmpPath);
+    if (fd < 0) {
+        error = errno;
+        log("FileUtils: cannot write a temporary file beside \"%s\": %s", escapeForLog(path).c_str(), std::strerror(error));
+        return false;
+    }
+    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
+    error = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok) {
+        ok = placing == Placing::Replace ? ::rename(tmpPath.c_str(), path.c_str()) == 0
+                                         : placeWithoutReplacing(tmpPath, path);
+        if (!ok) {
+            error = errno;
+        }
+    }
+    if (!ok) {
+        ::unlink(tmpPath.c_str());
+        if (!(placing == Placing::OnlyNew && error == EEXIST)) {
+            log("FileUtils: cannot save \"%s\": %s", escapeForLog(path).c_str(), std::strerror(error));
+        }
+        return false;
+    }
+    // The rename itself is durable only once the directory is synced.
+    syncDirectory(dir);
     testing::durableWriteDone();
     return true;
 }
 
-bool FileUtils::readFileAt(const std::string& path, std::string& text, int& error)
+}  // namespace
+
+bool FileUtils::writeFileDurably(const std::string& path, const std::string& text)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int error = 0;
+    return writeThroughTemporary(path, text, Placing::Replace, error);
+}
+
+bool FileUtils::writeNewFileDurably(const std::string& path, const std::string& text, int& error)
+{
+    return writeThroughTemporary(path, text, Placing::OnlyNew, error);
+}
+
+int FileUtils::removeStaleTemporaries(const std::string& dir)
+{
+    DIR* folder = ::opendir(dir.c_str());
+    if (!folder) {
+        return 0;
+    }
+    int removed = 0;
+    while (const dirent* entry = ::readdir(folder)) {
+        struct stat st;
+        // Only our own leftovers: regular files by our naming (a link is not one).
+        if (isTemporaryName(entry->d_name) &&
+            ::fstatat(::dirfd(folder), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            ::unlinkat(::dirfd(folder), entry->d_name, 0) == 0) {
+            ++removed;
+        }
+    }
+    ::closedir(folder);
+    if (removed > 0) {
+        log("FileUtils: removed %d temporary file(s) that an interrupted save left in \"%s\"", removed,
+            escapeForLog(dir).c_str());
+    }
+    return removed;
+}
+
+bool FileUtils::readFileAt(const std::string& path, std::string& text, int& error, size_t maxBytes)
+{
+    text.clear();
+    // Something else than a regular file is not even opened: opening a
+    // device can act on it, and a FIFO would wait for a writer.
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+        error = errno;
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = kNotRegularFile;
+        return false;
+    }
+    // Without blocking and checked again once open, should it have been
+    // swapped in between.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         error = errno;
         return false;
     }
+    if (::fstat(fd, &st) != 0) {
+        error = errno;
+        ::close(fd);
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        error = kNotRegularFile;
+        ::close(fd);
+        return false;
+    }
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
+        ::close(fd);
+        error = EFBIG;
+        return false;
+    }
+    text.reserve(static_cast<size_t>(st.st_size));
+    // The file may grow while it is read: one byte past the bound is enough to know.
     char buffer[8192];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
+    while (text.size() <= maxBytes) {
+        ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, maxBytes + 1 - text.size()));
         if (n == 0) {
             break;
         }
@@ -374,12 +527,29 @@ bool FileUtils::readFileAt(const std::string& path, std::string& text, int& erro
             }
             error = errno;
             ::close(fd);
+            text.clear();
             return false;
         }
         text.append(buffer, static_cast<size_t>(n));
     }
     ::close(fd);
+    if (text.size() > maxBytes) {
+        text.clear();
+        error = EFBIG;
+        return false;
+    }
     return true;
+}
+
+std::string FileUtils::describeReadError(int error)
+{
+    if (error == kNotRegularFile) {
+        return "not a regular file";
+    }
+    if (error == EFBIG) {
+        return "larger than any file the game writes";
+    }
+    return std::strerror(error);
 }
 
 }  // namespace cocos2d

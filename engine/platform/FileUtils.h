@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cerrno>
+#include <cstddef>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -51,15 +53,43 @@ public:
     // mkdir -p; true when the directory exists afterwards.
     static bool createDirectory(const std::string& dirPath);
 
-    // The whole file at exactly `path` (no search paths), for the game's own
-    // state files; false with the reason in `error` (ENOENT or ENOTDIR: there
-    // is no such file).
-    static bool readFileAt(const std::string& path, std::string& bytes, int& error);
-    // Replaces the file at `path` durably: a temporary file beside it, synced,
-    // renamed over it, then the directory synced, so a crash at any point
-    // leaves either the old file or the new one. False, with a log line, when
-    // it could not be written (the old file stays).
+    // The most readFileAt reads unless told otherwise. The game's state files
+    // hold a few dozen short keys, a few KB; 16 MB is far above any of them,
+    // and low enough that refusing a file that is no store of ours (a link to
+    // a device, a huge file put in its place) costs nothing.
+    static constexpr std::size_t kMaxStateFileBytes = std::size_t(16) << 20;
+    // readFileAt's reason for something that is not a regular file.
+    static constexpr int kNotRegularFile = EINVAL;
+
+    // The whole regular file at exactly `path` (no search paths; a link to a
+    // regular file is followed), for the game's own state files. False with
+    // the reason in `error`: ENOENT or ENOTDIR, there is no such file;
+    // kNotRegularFile, something else is there (a FIFO, a device, a
+    // directory), which is never read and never waited for; EFBIG, it holds
+    // more than `maxBytes` (no more than maxBytes + 1 bytes are read); or the
+    // error of the open or the read.
+    static bool readFileAt(const std::string& path, std::string& bytes, int& error,
+                           std::size_t maxBytes = kMaxStateFileBytes);
+    // readFileAt's `error` in words, for a log line.
+    static std::string describeReadError(int error);
+
+    // Replaces the file at `path` durably: the bytes go to a new temporary
+    // file of this write's own beside it ("<name>.tmp.XXXXXX", created afresh,
+    // so neither a file nor a link already there is ever opened), which is
+    // synced, renamed over `path`, then the directory synced: a crash at any
+    // point leaves either the old file or the new one. False, with a log
+    // line, when it could not be written (the old file stays, the temporary
+    // file is removed).
     static bool writeFileDurably(const std::string& path, const std::string& bytes);
+    // As writeFileDurably, for a file that must not replace anything (a kept
+    // copy of a damaged file): false with `error` EEXIST, and no log line,
+    // when something is at `path` already; it stays as it is.
+    static bool writeNewFileDurably(const std::string& path, const std::string& bytes, int& error);
+    // Removes the temporary files of writes that never finished (the writer
+    // was killed) from `dir`; the number removed. Only for a directory no
+    // other writer uses at the same time: the data folder while this process
+    // holds its lock.
+    static int removeStaleTemporaries(const std::string& dir);
 
 private:
     FileUtils() = default;

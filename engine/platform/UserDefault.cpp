@@ -126,25 +126,37 @@ bool fromHex(const char* hex, std::string& bytes)
     return true;
 }
 
-void moveAside(const std::string& path)
+// Keeps the damaged bytes as "<file>.corrupt-<timestamp>" (with "-n" after
+// it when that name is taken: an earlier copy is never replaced), then
+// removes the damaged file. False when no copy could be kept: the file must
+// then stay, and never be written over.
+bool setAside(const std::string& path, const std::string& bytes)
 {
+    if (bytes.empty()) {
+        // Nothing to keep; the next flush replaces it.
+        log("UserDefault: \"%s\" is empty, starting with an empty store", escapeForLog(path).c_str());
+        return true;
+    }
     char stamp[32];
     std::time_t now = std::time(nullptr);
     struct tm local;
     localtime_r(&now, &local);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     std::string aside = path + ".corrupt-" + stamp;
-    struct stat st;
-    for (int n = 1; ::stat(aside.c_str(), &st) == 0; ++n) {
+    int error = 0;
+    for (int n = 1; !FileUtils::writeNewFileDurably(aside, bytes, error); ++n) {
+        if (error != EEXIST || n > 1000) {
+            log("UserDefault: \"%s\" is damaged and no copy of it could be kept (%s); running on defaults, the "
+                "file is left as it is",
+                escapeForLog(path).c_str(), std::strerror(error));
+            return false;
+        }
         aside = path + ".corrupt-" + stamp + "-" + std::to_string(n);
     }
-    if (::rename(path.c_str(), aside.c_str()) == 0) {
-        log("UserDefault: \"%s\" is damaged; kept as \"%s\", starting with an empty store", escapeForLog(path).c_str(),
-            escapeForLog(aside).c_str());
-    } else {
-        log("UserDefault: \"%s\" is damaged and cannot be moved aside (%s); starting with an empty store",
-            escapeForLog(path).c_str(), std::strerror(errno));
-    }
+    ::unlink(path.c_str());
+    log("UserDefault: \"%s\" is damaged; kept as \"%s\", starting with an empty store", escapeForLog(path).c_str(),
+        escapeForLog(aside).c_str());
+    return true;
 }
 
 bool isDirectoryPath(const std::string& path)
@@ -240,11 +252,12 @@ namespace {
 enum class ReadResult { Missing, Unreadable, Damaged, Read };
 
 // The entries of the store file at `path`; skips (with a log line) entries it
-// cannot decode. When the file cannot be read, `readError` says why.
-ReadResult readEntries(const std::string& path, std::map<std::string, std::string>& values, int& readError)
+// cannot decode. When the file cannot be read, `readError` says why; `text`
+// is what was read.
+ReadResult readEntries(const std::string& path, std::map<std::string, std::string>& values, int& readError,
+                       std::string& text)
 {
     values.clear();
-    std::string text;
     if (!FileUtils::readFileAt(path, text, readError)) {
         return readError == ENOENT || readError == ENOTDIR ? ReadResult::Missing : ReadResult::Unreadable;
     }
@@ -289,16 +302,18 @@ void UserDefault::load(const std::string& path)
 {
     _unreadable = false;
     int readError = 0;
-    switch (readEntries(path, _values, readError)) {
+    std::string text;
+    switch (readEntries(path, _values, readError, text)) {
     case ReadResult::Unreadable:
         // Unreadable is not damaged: leave the file alone for the user to fix,
-        // and never write over what it may hold.
+        // and never write over what it may hold. Also what is no file at all
+        // (a FIFO, a device) or far too large to be a store.
         _unreadable = true;
         log("UserDefault: cannot read \"%s\" (%s); running on defaults, the file is left as it is",
-            escapeForLog(path).c_str(), std::strerror(readError));
+            escapeForLog(path).c_str(), FileUtils::describeReadError(readError).c_str());
         break;
     case ReadResult::Damaged:
-        moveAside(path);
+        _unreadable = !setAside(path, text);
         break;
     case ReadResult::Missing:  // first run: nothing stored yet
     case ReadResult::Read:
@@ -311,7 +326,8 @@ std::map<std::string, std::string> UserDefault::readSaved()
     std::lock_guard<std::mutex> lock(s_mutex);
     std::map<std::string, std::string> values;
     int readError = 0;
-    readEntries(currentFilePath(), values, readError);
+    std::string text;
+    readEntries(currentFilePath(), values, readError, text);
     return values;
 }
 

@@ -12,12 +12,15 @@ namespace cocos2d {
 //
 // The file is read on first access. A write is visible to the next read at
 // once; `flush` makes every write so far durable: the whole store goes to a
-// temporary file in the same directory, which is synced and renamed over the
-// old one, so a crash at any instant leaves either the old or the new store.
-// A file that does not parse is moved aside as "<file>.corrupt-<timestamp>"
-// and the store starts empty. A file that exists but cannot be read (its
-// permissions, a read error) is not damaged: it is left as it is, the store
-// runs on the callers' defaults in memory and never writes over it.
+// temporary file of its own in the same directory, which is synced and
+// renamed over the old one, so a crash at any instant leaves either the old or
+// the new store. A file that does not parse is kept as
+// "<file>.corrupt-<timestamp>" (never replacing an earlier copy) and the store
+// starts empty; when no copy can be kept, it is treated as unreadable. A file
+// that exists but cannot be read (its permissions, a read error), that is no
+// regular file (a FIFO, a device) or that is far larger than any store is not
+// damaged: it is left as it is, the store runs on the callers' defaults in
+// memory and never writes over it.
 //
 // Values are kept as text, as the file holds them: integers in decimal,
 // booleans "true"/"false". A missing key, or a value of another type that does

@@ -24,7 +24,7 @@ bool failWriteIfInjected(const std::string& path)
     if (error == 0) {
         return false;
     }
-    log("FileUtils: cannot save \"%s\": %s", path.c_str(), std::strerror(error));
+    log("FileUtils: cannot save \"%s\": %s", escapeForLog(path).c_str(), std::strerror(error));
     errno = error;
     return true;
 }

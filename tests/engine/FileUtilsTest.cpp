@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -7,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "PlantedFiles.h"
 #include "platform/FileUtils.h"
 
 using cocos2d::FileUtils;
@@ -113,6 +117,146 @@ TEST_F(FileUtilsTest, WritablePathIsCreatedAndEndsWithSlash)
     EXPECT_EQ(files->getWritablePath(), deep + "/");
 
     files->setWritablePath(saved);
+}
+
+std::vector<std::string> namesIn(const fs::path& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A state file is read only when it is a regular file within the bound;
+// anything else is refused at once, with a reason, and never read.
+TEST_F(FileUtilsTest, ReadFileAtReadsOnlyRegularFilesWithinTheBound)
+{
+    for (const Planted& planted : plantedNonStores()) {
+        SCOPED_TRACE(planted.name);
+        const std::string path = (dir / "state").string();
+        fs::remove_all(path);
+        ASSERT_TRUE(planted.plant(path));
+        const int result = runWithin(5, [&path] {
+            std::string bytes;
+            int error = 0;
+            if (FileUtils::readFileAt(path, bytes, error)) return 1;
+            if (!bytes.empty()) return 2;
+            return error == FileUtils::kNotRegularFile ? 10 : error == EFBIG ? 11 : 3;
+        });
+        EXPECT_TRUE(result == 10 || result == 11) << "result " << result << " (-1: it blocked or ran out of memory)";
+        EXPECT_TRUE(planted.intact(path));
+    }
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        size_t bound;
+        bool read;
+        int error;
+    } cases[] = {
+        {"exactly the bound", std::string(100, 'x'), 100, true, 0},
+        {"one byte past it", std::string(101, 'x'), 100, false, EFBIG},
+        {"empty", "", 100, true, 0},
+        {"the default bound", std::string(70000, '\0'), FileUtils::kMaxStateFileBytes, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(dir / "file", c.bytes);
+        std::string bytes = "left from before";
+        int error = 0;
+        EXPECT_EQ(FileUtils::readFileAt((dir / "file").string(), bytes, error, c.bound), c.read);
+        EXPECT_EQ(bytes, c.read ? c.bytes : "");
+        if (!c.read) {
+            EXPECT_EQ(error, c.error);
+        }
+    }
+
+    // A link to a regular file is followed; a missing file says so.
+    ASSERT_EQ(::symlink((dir / "file").c_str(), (dir / "link").c_str()), 0);
+    std::string bytes;
+    int error = 0;
+    EXPECT_TRUE(FileUtils::readFileAt((dir / "link").string(), bytes, error));
+    EXPECT_EQ(bytes.size(), 70000u);
+    EXPECT_FALSE(FileUtils::readFileAt((dir / "absent").string(), bytes, error));
+    EXPECT_EQ(error, ENOENT);
+    EXPECT_FALSE(FileUtils::readFileAt((dir / "file/below").string(), bytes, error));
+    EXPECT_EQ(error, ENOTDIR);
+}
+
+// Each write has a temporary file of its own: a link planted under the
+// temporary name an earlier version used is never followed, and its target
+// keeps its bytes.
+TEST_F(FileUtilsTest, DurableWriteNeverOpensWhatIsAlreadyThere)
+{
+    const fs::path store = dir / "UserDefault.xml";
+    writeFile(dir / "elsewhere", "someone else's file");
+    for (const char* planted : {".tmp", ".part", ".tmp.000000"}) {
+        ASSERT_EQ(::symlink((dir / "elsewhere").c_str(), (store.string() + planted).c_str()), 0) << planted;
+    }
+    const std::vector<std::string> before = namesIn(dir);
+
+    for (const std::string bytes : {"first", "second"}) {
+        ASSERT_TRUE(FileUtils::writeFileDurably(store.string(), bytes));
+        std::ifstream in(store, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
+    }
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(store))) << "the store is a file, no link renamed in";
+    std::ifstream elsewhere(dir / "elsewhere");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(elsewhere), {}), "someone else's file");
+    std::vector<std::string> after = namesIn(dir);
+    after.erase(std::find(after.begin(), after.end(), "UserDefault.xml"));
+    EXPECT_EQ(after, before) << "the planted links stay as they were, and no temporary file is left";
+}
+
+// A kept copy never replaces anything, not even a dangling link.
+TEST_F(FileUtilsTest, NewFileNeverReplacesWhatIsThere)
+{
+    writeFile(dir / "copy-1", "earlier copy");
+    ASSERT_EQ(::symlink((dir / "nowhere").c_str(), (dir / "copy-2").c_str()), 0);
+    for (const char* taken : {"copy-1", "copy-2"}) {
+        SCOPED_TRACE(taken);
+        int error = 0;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(FileUtils::writeNewFileDurably((dir / taken).string(), "new bytes", error));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a taken name is the caller's to handle";
+        EXPECT_EQ(error, EEXIST);
+    }
+    std::ifstream kept(dir / "copy-1");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "earlier copy");
+    EXPECT_TRUE(fs::is_symlink(dir / "copy-2"));
+    EXPECT_FALSE(fs::exists(dir / "nowhere"));
+
+    int error = 0;
+    ASSERT_TRUE(FileUtils::writeNewFileDurably((dir / "copy-3").string(), "new bytes", error));
+    std::ifstream written(dir / "copy-3");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "new bytes");
+    EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"copy-1", "copy-2", "copy-3"}));
+}
+
+// What a writer killed half-way leaves is removed; nothing else is.
+TEST_F(FileUtilsTest, StaleTemporariesAreRemovedAndNothingElse)
+{
+    writeFile(dir / "UserDefault.xml.tmp.Ab3dE9", "half a store");
+    writeFile(dir / "native-settings.json.tmp.zzzzzz", "half the settings");
+    const std::vector<std::string> kept = {"UserDefault.xml", "UserDefault.xml.tmp", "a.tmp.abc",
+                                           "a.tmp.abcdefg", "a.tmp.abc-ef", "dir.tmp.ABCDEF", "link.tmp.ABCDEF"};
+    for (const std::string& name : kept) {
+        if (name == "dir.tmp.ABCDEF") {
+            fs::create_directory(dir / name);
+        } else if (name == "link.tmp.ABCDEF") {
+            ASSERT_EQ(::symlink((dir / "UserDefault.xml").c_str(), (dir / name).c_str()), 0);
+        } else {
+            writeFile(dir / name, name);
+        }
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(FileUtils::removeStaleTemporaries(dir.string()), 2);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("2 temporary file"), std::string::npos);
+    std::vector<std::string> sorted = kept;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(namesIn(dir), sorted);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -16,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "PlantedFiles.h"
 #include "RunAsNobody.h"
 #include "platform/UserDefault.h"
 #include "testing/WriteFault.h"
@@ -201,15 +203,89 @@ TEST_F(UserDefaultTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty)
         std::string logged = testing::internal::GetCapturedStderr();
 
         std::vector<fs::path> aside = corruptCopies(dir);
-        ASSERT_EQ(aside.size(), 1u);
-        EXPECT_EQ(readFile(aside[0]), bytes) << "the damaged bytes are kept";
-        EXPECT_NE(logged.find(aside[0].filename().string()), std::string::npos) << logged;
-        EXPECT_FALSE(fs::exists(file));
+        if (bytes.empty()) {
+            // Nothing to keep: no empty copy.
+            EXPECT_TRUE(aside.empty());
+            EXPECT_NE(logged.find("is empty"), std::string::npos) << logged;
+        } else {
+            ASSERT_EQ(aside.size(), 1u);
+            EXPECT_EQ(readFile(aside[0]), bytes) << "the damaged bytes are kept";
+            EXPECT_NE(logged.find(aside[0].filename().string()), std::string::npos) << logged;
+            EXPECT_FALSE(fs::exists(file));
+        }
 
         store->setIntegerForKey("hp", 2);
         ASSERT_TRUE(store->flush());
         EXPECT_EQ(restart()->getIntegerForKey("hp", -7), 2);
     }
+}
+
+// Damage found again never costs the copy of earlier damage, and a copy
+// never replaces whatever already holds the name it would take (an earlier
+// copy of the same second, a link).
+TEST_F(UserDefaultTest, SecondDamageNeverReplacesAnEarlierCopy)
+{
+    // The names a copy made now (or in the next seconds) would take first.
+    for (int later = 0; later < 3; ++later) {
+        char stamp[32];
+        std::time_t at = std::time(nullptr) + later;
+        struct tm local;
+        localtime_r(&at, &local);
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+        const std::string name = file.string() + ".corrupt-" + stamp;
+        ASSERT_EQ(::symlink((dir / "nowhere").c_str(), name.c_str()), 0);
+        std::ofstream(name + "-1", std::ios::binary) << "earlier damage";
+    }
+    const std::vector<std::string> damage = {"first damage <<<", "second damage >>>"};
+    for (const std::string& bytes : damage) {
+        std::ofstream(file, std::ios::binary) << bytes;
+        UserDefault* store = restart();
+        EXPECT_EQ(store->getIntegerForKey("hp", -7), -7);
+        store->setIntegerForKey("hp", 4);
+        ASSERT_TRUE(store->flush());
+    }
+    std::vector<std::string> kept;
+    int links = 0;
+    for (const fs::path& copy : corruptCopies(dir)) {
+        if (fs::is_symlink(copy)) {
+            ++links;
+        } else if (readFile(copy) != "earlier damage") {
+            kept.push_back(readFile(copy));
+        }
+    }
+    EXPECT_EQ(links, 3) << "the links stay where they were";
+    EXPECT_EQ(corruptCopies(dir).size(), 8u) << "three links, three earlier copies, one copy for each damage";
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, damage) << "each damaged store has a copy of its own";
+    EXPECT_FALSE(fs::exists(dir / "nowhere"));
+    EXPECT_EQ(restart()->getIntegerForKey("hp", -7), 4);
+}
+
+// What is no store at all (a FIFO, a link to a device, a directory, a file
+// far larger than any store) is refused at once without being read: the game
+// runs on defaults in memory, and the thing stays where it is, neither set
+// aside nor written over.
+TEST_F(UserDefaultTest, WhatIsNoStoreIsLeftAloneAndNeverWrittenOver)
+{
+    for (const Planted& planted : plantedNonStores()) {
+        SCOPED_TRACE(planted.name);
+        fs::remove_all(file);
+        ASSERT_TRUE(planted.plant(file.string()));
+        std::string logged;
+        const int result = runWithin(5, [this] {
+            UserDefault* store = restart();
+            if (store->getIntegerForKey("LeftCoins_Number", -1) != -1) return 1;
+            store->setIntegerForKey("LeftCoins_Number", 7);
+            if (store->flush()) return 2;
+            if (store->getIntegerForKey("LeftCoins_Number", -1) != 7) return 3;
+            UserDefault::destroyInstance();
+            return 0;
+        });
+        EXPECT_EQ(result, 0) << "-1: it blocked or ran out of memory";
+        EXPECT_TRUE(planted.intact(file.string()));
+        EXPECT_TRUE(corruptCopies(dir).empty());
+    }
+    fs::remove_all(file);
 }
 
 TEST_F(UserDefaultTest, FailedFlushKeepsTheWritesPending)

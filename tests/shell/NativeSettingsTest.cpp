@@ -7,6 +7,7 @@
 #include <functional>
 #include <sstream>
 
+#include "../engine/PlantedFiles.h"
 #include "../engine/RunAsNobody.h"
 #include "AppController.h"
 #include "Bridge.h"
@@ -136,6 +137,29 @@ TEST_F(NativeSettingsTest, AFailedWriteIsWrittenAtTheNextChance)
         defaults()->reload();
         EXPECT_EQ(defaults()->getInteger("HWSCORERECODE"), points) << chance.name << ": read back after a restart";
     }
+}
+
+// What is no settings file (a FIFO, a link to a device, a directory, a file
+// far larger than the settings) does not stop the offer wall's first read:
+// it is refused at once, the settings run on defaults, and it stays as it is.
+TEST_F(NativeSettingsTest, WhatIsNoSettingsFileIsLeftAloneAndNeverWrittenOver)
+{
+    for (const Planted& planted : plantedNonStores()) {
+        SCOPED_TRACE(planted.name);
+        fs::remove_all(path());
+        ASSERT_TRUE(planted.plant(path()));
+        const int result = runWithin(5, [this] {
+            defaults()->reload();
+            if (defaults()->getInteger("HWSCORERECODE", -1) != -1) return 1;
+            if (defaults()->setInteger("HWSCORERECODE", 5)) return 2;
+            return defaults()->getInteger("HWSCORERECODE", -1) == 5 ? 0 : 3;
+        });
+        EXPECT_EQ(result, 0) << "-1: it blocked or ran out of memory";
+        EXPECT_TRUE(planted.intact(path()));
+        EXPECT_TRUE(copies().empty());
+    }
+    fs::remove_all(path());
+    defaults()->reload();
 }
 
 }  // namespace

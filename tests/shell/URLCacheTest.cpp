@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "../engine/PlantedFiles.h"
 #include "CustomURLCache.h"
 #include "LoopbackHttpServer.h"
 #include "Util.h"
@@ -194,5 +198,44 @@ TEST_F(URLCacheTest, DataWithoutItsInformationIsStale)
 
         cache->removeAllCachedResponses();
         EXPECT_FALSE(fs::exists(cache->cacheFolderPath()));
+    }
+}
+
+// An entry's files are written through temporary files of their own: links
+// planted under the names a write could be expected to use are not followed.
+// And what is no file (a FIFO where a cache file should be) is never waited on.
+TEST_F(URLCacheTest, WritesFollowNoPlantedLinkAndReadsNeverWait)
+{
+    _server.respond("/p", 200, "page");
+    const std::string url = _server.baseUrl() + "/p";
+    auto cache = makeCache(0);
+    const std::string data = cache->cacheFilePath(Util::md5Hash(url));
+    const std::string info = cache->cacheFilePath(Util::md5Hash(url + "-otherInfo"));
+    const std::string target = _dir + "/elsewhere";
+    std::ofstream(target) << "someone else's file";
+    for (const std::string& planted : {data + ".part", info + ".part", data + ".tmp", info + ".tmp"})
+        ASSERT_EQ(::symlink(target.c_str(), planted.c_str()), 0) << planted;
+
+    auto response = fetchTwice(*cache, url);
+    ASSERT_NE(response, nullptr);
+    EXPECT_EQ(response->data, "page");
+    std::ifstream in(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "someone else's file");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(data)));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(info)));
+    EXPECT_TRUE(fs::is_symlink(data + ".part"));
+
+    for (const std::string& fifo : {data, info}) {
+        SCOPED_TRACE(fifo == data ? "data file" : "information file");
+        // A fresh entry, whatever the last round left.
+        fs::remove(data);
+        fs::remove(info);
+        _network = true;
+        ASSERT_NE(fetchTwice(*cache, url), nullptr);
+        _network = false;
+        fs::remove(fifo);
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+        EXPECT_EQ(runWithin(5, [&cache, &url] { return cache->dataFromRequest({url}) == nullptr ? 0 : 1; }), 0)
+            << "-1: the lookup waited on the FIFO";
     }
 }

@@ -1,0 +1,208 @@
+#!/usr/bin/env python3
+"""One game per data folder, and only regular files read as its stores.
+
+- While one game runs on a folder, a second one on it (headless or in a
+  window) says so in one line and exits with status 3, touching nothing; a
+  game on another folder runs beside it; once the first has ended, the folder
+  is free again and holds what the first saved.
+- Links planted where a save's temporary file used to be are not followed,
+  and a temporary file a killed save left behind is removed at start.
+- A FIFO, a link to /dev/zero or a file far too large in place of the store
+  or of the native settings: the released game runs past the offer wall's
+  first read on defaults, with one log line, and the thing stays as it was.
+
+Usage: data_folder_test.py GAME SOURCE_DIR
+"""
+
+import concurrent.futures
+import os
+import socket
+import stat
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+IN_USE = 3
+MAX_STATE_FILE = 16 << 20  # the bound the game reads state files to
+NO_REGION = ["--region-endpoints",
+             "http://127.0.0.1:9/server/myip.jsp,http://127.0.0.1:9/service/getIpInfo.php?ip="]
+
+FAILURES = []
+
+
+def check(condition, what):
+    if not condition:
+        FAILURES.append(what)
+    return condition
+
+
+def run(game, folder, script, args=(), headless=True, env=None, timeout=60):
+    command = [game] + (["--headless"] if headless else []) + ["--data-dir", folder, "--script", "-"] + list(args)
+    try:
+        return subprocess.run(command, input=script, capture_output=True, text=True, timeout=timeout, env=env)
+    except subprocess.TimeoutExpired:
+        return None
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+class Holder:
+    """A loopback port that takes connections and never answers: a game
+    waiting on it (await-http) keeps running until release()."""
+
+    def __init__(self):
+        self.server = socket.socket()
+        self.server.bind(("127.0.0.1", 0))
+        self.server.listen(8)
+        self.port = self.server.getsockname()[1]
+        self.held = []
+        threading.Thread(target=self.accept, daemon=True).start()
+
+    def accept(self):
+        while True:
+            try:
+                self.held.append(self.server.accept()[0])
+            except OSError:
+                return
+
+    def release(self):
+        self.server.close()
+        for connection in self.held:
+            connection.close()
+
+
+def one_game_per_folder(game, src, scratch):
+    first = os.path.join(scratch, "first")
+    other = os.path.join(scratch, "other")
+    os.makedirs(first)
+    os.makedirs(other)
+    holder = Holder()
+    url = "http://127.0.0.1:%d/" % holder.port
+    playing = subprocess.Popen(
+        [game, "--headless", "--data-dir", first, "--script", "-", "--region-endpoints", url + "ip," + url + "area"],
+        stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    # Saves, then waits on the region lookup that the holder never answers.
+    playing.stdin.write("set store LeftCoins_Number 123\nawait-http 60\nexpect saved LeftCoins_Number 123\n")
+    playing.stdin.close()
+    store = os.path.join(first, "UserDefault.xml")
+    deadline = time.monotonic() + 60
+    while time.monotonic() < deadline and not (os.path.exists(store) and b">123<" in read(store)):
+        time.sleep(0.05)
+    if not check(os.path.exists(store) and b">123<" in read(store), "the first game never saved its coins"):
+        playing.kill()
+        return
+
+    # Another folder: planted links at the old temporary names, and what a killed save left.
+    target = os.path.join(scratch, "elsewhere")
+    with open(target, "w") as f:
+        f.write("someone else's file")
+    for name in ("UserDefault.xml.tmp", "native-settings.json.tmp"):
+        os.symlink(target, os.path.join(other, name))
+    with open(os.path.join(other, "UserDefault.xml.tmp.AbC123"), "w") as f:
+        f.write("<half a store")
+    beside = ("net up\nset store LeftCoins_Number 10\nawait-http\nwait 3.5\nexpect scene MenuScene\n"
+              "tapnode 7\nwait 0.1\nexpect overlay offerwall\ntap 320 463\nwait 0.1\ntap 500 463\nwait 28\n"
+              "native check-setting HWSCORERECODE 50\nexpect saved LeftCoins_Number 10\n")
+    released = ["--online-config", os.path.join(src, "resources/online-params.json")] + NO_REGION
+
+    before = sorted(os.listdir(first))
+    no_display = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    line = 'zivara-quiz: the data folder "%s" is in use by another instance of the game' % first
+    with concurrent.futures.ThreadPoolExecutor(max_workers=3) as pool:
+        side = pool.submit(run, game, other, beside, released)
+        second = pool.submit(run, game, first, "wait 1\n", (), True, None, 20)
+        window = pool.submit(run, game, first, "wait 1\n", (), False, no_display, 20)
+        for name, result in (("headless", second.result()), ("window", window.result())):
+            if check(result is not None, "a second game (%s) on a folder in use did not end" % name):
+                check(result.returncode == IN_USE, "a second game (%s) on a folder in use ended with %d, not %d"
+                      % (name, result.returncode, IN_USE))
+                check(result.stderr.splitlines() == [line],
+                      "a second game (%s) said %r, not the one line %r" % (name, result.stderr, line))
+        check(sorted(os.listdir(first)) == before, "the second games changed the folder: %s, then %s"
+              % (before, sorted(os.listdir(first))))
+        beside_result = side.result()
+    if check(beside_result is not None and beside_result.returncode == 0,
+             "the game on another folder failed: %s" % (beside_result and beside_result.stderr[-2000:])):
+        check(read(target) == b"someone else's file", "a link at an old temporary name was followed")
+        for name in ("UserDefault.xml.tmp", "native-settings.json.tmp"):
+            check(os.path.islink(os.path.join(other, name)), "the link %s was replaced" % name)
+        for name in ("UserDefault.xml", "native-settings.json"):
+            check(stat.S_ISREG(os.lstat(os.path.join(other, name)).st_mode), "%s is no regular file" % name)
+        check("UserDefault.xml.tmp.AbC123" not in os.listdir(other), "a killed save's temporary file stayed")
+
+    holder.release()
+    try:
+        status = playing.wait(timeout=60)
+        check(status == 0, "the first game ended with %d: %s" % (status, playing.stderr.read()[-2000:]))
+    except subprocess.TimeoutExpired:
+        playing.kill()
+        check(False, "the first game did not end once its request failed")
+    # The folder is free again, and holds what the first game saved.
+    again = run(game, first, "expect store LeftCoins_Number 123\n")
+    check(again is not None and again.returncode == 0,
+          "a game after the first one ended: %s" % (again and again.stderr[-2000:]))
+
+
+def fifo(path):
+    os.mkfifo(path)
+
+
+def dev_zero(path):
+    os.symlink("/dev/zero", path)
+
+
+def oversize(path):
+    with open(path, "wb") as f:
+        f.truncate(MAX_STATE_FILE + 1)  # sparse: costs no disk
+
+
+def describe(path):
+    st = os.lstat(path)
+    return (stat.S_IFMT(st.st_mode), st.st_size, os.readlink(path) if os.path.islink(path) else None)
+
+
+def no_store_in_place(game, src, scratch, name, plant):
+    folder = os.path.join(scratch, "%s-%s" % (name, plant.__name__))
+    os.makedirs(folder)
+    path = os.path.join(folder, name)
+    plant(path)
+    before = describe(path)
+    # Released, past the offer wall's first read of the native settings.
+    script = ("net up\nawait-http\nwait 3.5\nexpect scene MenuScene\nwait 35\n"
+              "native check-setting HWSCORERECODE 0\nexpect store first_time false\n")
+    result = run(game, folder, script, ["--online-config", os.path.join(src, "resources/online-params.json")]
+                 + NO_REGION, timeout=30)
+    where = "%s as %s: " % (name, plant.__name__)
+    if not check(result is not None, where + "the game did not get past its first read"):
+        return
+    check(result.returncode == 0, where + "the game failed (%d): %s" % (result.returncode, result.stderr[-2000:]))
+    said = [line for line in result.stderr.splitlines() if "cannot read" in line]
+    check(len(said) == 1 and path in said[0], where + "expected one line saying it cannot read it, got %s" % said)
+    check(describe(path) == before, where + "it was changed: %s, now %s" % (before, describe(path)))
+    check(not any(".corrupt" in n or ".tmp" in n for n in os.listdir(folder)),
+          where + "set aside or half written: %s" % os.listdir(folder))
+
+
+def main():
+    game, src = sys.argv[1], sys.argv[2]
+    with tempfile.TemporaryDirectory(prefix="zq-data-folder-") as scratch:
+        with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
+            jobs = [pool.submit(no_store_in_place, game, src, scratch, name, plant)
+                    for name in ("UserDefault.xml", "native-settings.json")
+                    for plant in (fifo, dev_zero, oversize)]
+            one_game_per_folder(game, src, scratch)
+            for job in jobs:
+                job.result()
+    for failure in FAILURES:
+        print(failure)
+    print("one game per data folder, and no store but a regular file: %s" % ("FAILED" if FAILURES else "ok"))
+    return 1 if FAILURES else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
