@@ -75,6 +75,7 @@ void Application::runFrames(GLView* view, double seconds)
             break;
         }
         const double idle = director->getIdleTime();
+        // A close seen by this frame ends the loop now, not after the sleep.
         if (idle > 0 && !view->windowShouldClose()) {
             // Nothing moves and nothing is due: sleep until input or the next
             // timer; the frame after it gets the real time that passed.

@@ -239,10 +239,10 @@ void WindowView::waitEvents(double seconds)
     }
     const double ms = std::ceil(std::max(0.0, seconds) * 1000.0);
     const ProcessSignals::HeldBack heldBack;
-    // Wakes at the first event. SDL takes an event that arrives during the
-    // wait off its queue even when asked only to wait (a null event): the
-    // close button's, a quit or the press of a click would be lost. So it is
-    // taken here and handled first by pollEvents.
+    // Wakes at the first event, which is taken here and handled first by the
+    // next pollEvents: left in SDL's queue, it reaches SDL_PollEvent only
+    // after one more wait (seen with SDL 2.26), so the frame it woke would
+    // see nothing of it.
     _impl->holdsWoke = SDL_WaitEventTimeout(&_impl->woke, int(std::min(ms, 3600000.0))) == 1;
 }
 
