@@ -50,9 +50,6 @@ void Application::setAnimationInterval(double seconds)
 void Application::runFrames(GLView* view, double seconds)
 {
     Director* director = Director::getInstance();
-    // Quit signals end the loop as closing the window does; `kill -USR1`
-    // prints the frame counts.
-    ProcessSignals::install();
     using Clock = std::chrono::steady_clock;
     // The pace carries over from one call to the next (a script's steps).
     static Clock::time_point next = Clock::now();

@@ -22,8 +22,8 @@ namespace cocos2d {
 // the pipe ourselves in place of SDL's wait would tie the loop to one video
 // backend and to SDL's internal queueing; a wait cut into slices would wake
 // the sleeping game many times a second. The loop also reads the flag itself,
-// so a quit that arrives before the window, or whose event is lost, still ends
-// it at its next turn.
+// so a quit that arrives before the window opens, or whose event SDL could
+// not queue, still ends it at its next turn.
 namespace {
 
 const int kQuitSignals[] = {SIGTERM, SIGINT, SIGHUP};

@@ -2,11 +2,12 @@
 """The game in a window quits at once when asked, also while it sleeps.
 
 One game per way of asking, side by side on the display that xvfb-run provides: each is started on
-the main menu in review mode (no network), left until it sleeps (two frame reports a while apart,
-`kill -USR1`, show the same counts; each report must come at once), then asked to quit: the window
-manager's close request (WM_DELETE_WINDOW, sent by the send_close helper), SIGTERM, SIGINT or
-SIGHUP. Each must end within a second with status 0, its store on disk whole (the coins of its
-launch notification there), and in a sanitizer build nothing of ours left to the leak check.
+the main menu in review mode (no network) and left until it sleeps (its frame reports, `kill
+-USR1`, show no new frame for two seconds; each report must come at once, without waking it), then
+asked to quit: the window manager's close request (WM_DELETE_WINDOW, sent by the send_close
+helper), SIGTERM, SIGINT or SIGHUP. Each must end within a second with status 0, its store on disk
+whole (the coins of its launch notification there), and in a sanitizer build nothing of ours left
+to the leak check.
 
     window_quit.py --exe zivara-quiz --src SOURCE_DIR --data SCRATCH_DIR --send-close HELPER
 """
@@ -21,7 +22,7 @@ import threading
 import time
 import xml.etree.ElementTree as ElementTree
 
-ASLEEP_WITHIN = 60.0  # seconds to the menu, asleep (the loading screen alone takes about six)
+ASLEEP_WITHIN = 60.0  # seconds to the menu, asleep (the loading screen takes a few)
 # No frame for this long: no timer is due soon (the start-up poll runs once a second), so the
 # window sleeps until it is woken.
 STILL_FOR = 2.0
