@@ -458,7 +458,7 @@ ScriptDriver::Outcome ScriptDriver::execute(const Script& script, const ScriptCo
         // request is left.
         auto* http = cocos2d::network::HttpClient::getInstance();
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(n[0]);
-        while (http->getPendingCount() > 0) {
+        while (http->getPendingCount() > 0 && !windowClosed()) {
             if (std::chrono::steady_clock::now() > deadline)
                 return fail(script, c, "await-http: " + std::to_string(http->getPendingCount()) +
                                            " request(s) still pending after the time limit");

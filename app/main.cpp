@@ -30,6 +30,7 @@
 #include "platform/DirectoryLock.h"
 #include "platform/FileUtils.h"
 #include "platform/GLView.h"
+#include "platform/ProcessSignals.h"
 #include "platform/UserDefault.h"
 #include "renderer/FontResolver.h"
 #include "testing/EngineTesting.h"
@@ -190,6 +191,8 @@ int runWindow(const Script* script) {
         explainNoDisplay();
         return 2;
     }
+    // SIGTERM, SIGINT and SIGHUP close the window, from before SDL starts (with the sound device).
+    cocos2d::ProcessSignals::install();
     CocosDenshion::SimpleAudioEngine::enableDevice();  // without a device: one log line, then silence
     // With a script, the window plays it in real time and closes at its end.
     std::function<int()> replay;
@@ -205,6 +208,7 @@ int runWindow(const Script* script) {
     const int status = ShellApplication::main(&LaunchOptions::current(), replay);
     if (status == 2) explainNoDisplay();
     cocos2d::network::HttpClient::destroyInstance();
+    cocos2d::UserDefault::getInstance()->flush();
     return status;
 }
 

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 #include "base/ccLog.h"
@@ -65,11 +66,42 @@ size_t appendHeader(char* data, size_t size, size_t count, void* userData)
     return appendBounded(job->responseHeader, kMaxHeader, job->tooLarge, data, size * count);
 }
 
-// Lets destroyInstance cut a slow transfer short instead of waiting it out.
-int checkQuit(void* userData, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+// curl_easy_perform on a multi handle of our own, shown to destroyInstance
+// (through `share`) while the transfer runs, so that it can wake the wait: a
+// transfer waiting on a silent server ends at once, not at curl's next
+// progress call up to a second later, and a program that quits is not held up.
+CURLcode performWakeable(CURL* curl, const std::atomic<bool>& quit, const std::function<void(CURLM*)>& share)
 {
-    const auto* quit = static_cast<const std::atomic<bool>*>(userData);
-    return quit->load() ? 1 : 0;
+    CURLM* multi = curl_multi_init();
+    if (!multi) {
+        return CURLE_OUT_OF_MEMORY;
+    }
+    CURLcode result = CURLE_OUT_OF_MEMORY;
+    if (curl_multi_add_handle(multi, curl) == CURLM_OK) {
+        share(multi);
+        for (;;) {
+            int running = 0;
+            if (curl_multi_perform(multi, &running) != CURLM_OK) {
+                result = CURLE_SEND_ERROR;
+                break;
+            }
+            if (!running) {
+                int left = 0;
+                const CURLMsg* message = curl_multi_info_read(multi, &left);
+                result = message && message->msg == CURLMSG_DONE ? message->data.result : CURLE_RECV_ERROR;
+                break;
+            }
+            if (quit.load()) {
+                result = CURLE_ABORTED_BY_CALLBACK;
+                break;
+            }
+            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        }
+        share(nullptr);
+        curl_multi_remove_handle(multi, curl);
+    }
+    curl_multi_cleanup(multi);
+    return result;
 }
 
 // Loopback never goes through a proxy, whatever the environment says.
@@ -87,7 +119,7 @@ std::string noProxyList()
     return list;
 }
 
-void perform(HttpClient::Job& job)
+void perform(HttpClient::Job& job, const std::function<void(CURLM*)>& share)
 {
     CURL* curl = curl_easy_init();
     if (!curl) {
@@ -120,9 +152,6 @@ void perform(HttpClient::Job& job)
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &job);
     // A declared length past the bound is refused before any of it arrives.
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(job.maxBody));
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, checkQuit);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(job.quit));
     if (headerList) {
         curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headerList);
     }
@@ -145,7 +174,7 @@ void perform(HttpClient::Job& job)
         break;
     }
 
-    CURLcode result = curl_easy_perform(curl);
+    CURLcode result = performWakeable(curl, *job.quit, share);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &job.responseCode);
     if (job.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
         job.succeed = false;
@@ -199,6 +228,9 @@ HttpClient::~HttpClient()
         _quit = true;
         _waiting.clear();
         _finished.clear();
+        if (_transfer) {
+            curl_multi_wakeup(static_cast<CURLM*>(_transfer));
+        }
     }
     _wakeUp.notify_all();
     if (_worker.joinable()) {
@@ -255,7 +287,10 @@ void HttpClient::workerLoop()
             job = _waiting.front();
             _waiting.pop_front();
         }
-        perform(*job);
+        perform(*job, [this](CURLM* transfer) {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _transfer = transfer;
+        });
         std::lock_guard<std::mutex> lock(_mutex);
         if (_quit) {
             return;

@@ -68,6 +68,8 @@ private:
     std::deque<std::shared_ptr<Job>> _waiting;
     std::vector<std::shared_ptr<Job>> _finished;
     std::atomic<bool> _quit{false};
+    // The worker's curl multi handle while a transfer runs, to wake it.
+    void* _transfer = nullptr;
     std::thread _worker;
 };
 

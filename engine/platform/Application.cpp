@@ -1,59 +1,19 @@
 #include "platform/Application.h"
 
 #include <malloc.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <csignal>
 #include <thread>
 
 #include "base/Director.h"
 #include "base/ccLog.h"
 #include "platform/GLView.h"
+#include "platform/ProcessSignals.h"
 
 namespace cocos2d {
 
 Application* Application::s_instance = nullptr;
-
-namespace {
-
-// Frames run and drawn, for SIGUSR1 (window benchmarks): the loop copies the
-// director's counts here, the handler only reads them.
-std::atomic<unsigned int> s_framesRun{0};
-std::atomic<unsigned int> s_framesDrawn{0};
-
-void appendNumber(char* buffer, size_t* length, unsigned int value)
-{
-    char digits[12];
-    int n = 0;
-    do {
-        digits[n++] = char('0' + value % 10);
-        value /= 10;
-    } while (value && n < 12);
-    while (n) {
-        buffer[(*length)++] = digits[--n];
-    }
-}
-
-extern "C" void reportFrames(int)
-{
-    // Async-signal-safe: no stdio, no allocation.
-    char line[64] = "frames: run ";
-    size_t length = 12;
-    appendNumber(line, &length, s_framesRun.load());
-    const char drawn[] = " drawn ";
-    for (size_t i = 0; i + 1 < sizeof drawn; ++i) {
-        line[length++] = drawn[i];
-    }
-    appendNumber(line, &length, s_framesDrawn.load());
-    line[length++] = '\n';
-    ssize_t written = ::write(STDERR_FILENO, line, length);
-    (void)written;
-}
-
-}  // namespace
 
 Application::Application()
 {
@@ -90,8 +50,6 @@ void Application::setAnimationInterval(double seconds)
 void Application::runFrames(GLView* view, double seconds)
 {
     Director* director = Director::getInstance();
-    // `kill -USR1` prints "frames: run N drawn M" on standard error.
-    std::signal(SIGUSR1, reportFrames);
     using Clock = std::chrono::steady_clock;
     // The pace carries over from one call to the next (a script's steps).
     static Clock::time_point next = Clock::now();
@@ -106,8 +64,7 @@ void Application::runFrames(GLView* view, double seconds)
         // Never more frames than the frame rate, whatever input arrives.
         std::this_thread::sleep_until(next);
         director->mainLoop();
-        s_framesRun.store(director->getTotalFrames());
-        s_framesDrawn.store(director->getDrawnFrames());
+        ProcessSignals::setFrameCounts(director->getTotalFrames(), director->getDrawnFrames());
         next += std::chrono::duration_cast<Clock::duration>(
             std::chrono::duration<double>(director->getAnimationInterval()));
         now = Clock::now();
@@ -115,7 +72,8 @@ void Application::runFrames(GLView* view, double seconds)
             break;
         }
         const double idle = director->getIdleTime();
-        if (idle > 0) {
+        // A close seen by this frame ends the loop now, not after the sleep.
+        if (idle > 0 && !view->windowShouldClose()) {
             // Nothing moves and nothing is due: sleep until input or the next
             // timer; the frame after it gets the real time that passed.
             const double untilNext = std::chrono::duration<double>(next - now).count();

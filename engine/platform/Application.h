@@ -35,10 +35,11 @@ public:
     int run();
     // The window's frame loop (what run() does after the launch): frames at
     // most at the animation interval; when nothing moves and nothing is due
-    // it sleeps until input or the next timer. Returns when the window closes,
-    // the director ends or `seconds` of real time have passed (at least one
-    // frame; the pace carries over to the next call). `kill -USR1` prints
-    // "frames: run N drawn M" on standard error meanwhile.
+    // it sleeps until input or the next timer. Returns when the window closes
+    // (SIGTERM, SIGINT and SIGHUP close it too, asleep or not), the director
+    // ends or `seconds` of real time have passed (at least one frame; the pace
+    // carries over to the next call). `kill -USR1` prints "frames: run N
+    // drawn M" on standard error meanwhile, without waking it.
     static void runFrames(GLView* view, double seconds = 1.0e7);
 
     void setAnimationInterval(double seconds);

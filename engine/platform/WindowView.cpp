@@ -16,6 +16,7 @@
 #include "base/EventTouch.h"
 #include "base/ccLog.h"
 #include "platform/Application.h"
+#include "platform/ProcessSignals.h"
 #include "renderer/SDLRenderer.h"
 #include "renderer/SoftwareCanvas.h"
 
@@ -31,6 +32,9 @@ struct WindowView::Impl {
     bool paintBars = true;
     bool videoStarted = false;
     bool minimised = false;
+    // The event that ended the last wait, handled first by the next poll.
+    SDL_Event woke{};
+    bool holdsWoke = false;
 };
 
 namespace {
@@ -137,17 +141,28 @@ WindowView::~WindowView()
         SDL_DestroyWindow(_impl->window);
     }
     if (_impl->videoStarted) {
+        ProcessSignals::stopWaking();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 }
 
 bool WindowView::open(const std::string& viewName)
 {
+    // Before SDL starts, which would otherwise install signal handlers of its own.
+    ProcessSignals::install();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log("cannot open a window: %s", SDL_GetError());
         return false;
     }
     _impl->videoStarted = true;
+    // A quit signal closes the window as its close button does, also while
+    // the loop sleeps in waitEvents: SDL wakes a waiting thread for an event
+    // pushed from another one.
+    ProcessSignals::startWaking([] {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    });
 
     // Portrait, as tall as most of the screen allows.
     const float aspect = _designSize.width / _designSize.height;
@@ -212,61 +227,82 @@ bool uncoversFrame(Uint8 windowEvent)
 }
 }  // namespace
 
+bool WindowView::windowShouldClose() const
+{
+    return _shouldClose || ProcessSignals::quitRequested();
+}
+
 void WindowView::waitEvents(double seconds)
 {
-    // Wakes at the first event, which stays queued for pollEvents.
+    if (_impl->holdsWoke) {
+        return;
+    }
     const double ms = std::ceil(std::max(0.0, seconds) * 1000.0);
-    SDL_WaitEventTimeout(nullptr, int(std::min(ms, 3600000.0)));
+    const ProcessSignals::HeldBack heldBack;
+    // Wakes at the first event, which is taken here and handled first by the
+    // next pollEvents: left in SDL's queue, it reaches SDL_PollEvent only
+    // after one more wait (seen with SDL 2.26), so the frame it woke would
+    // see nothing of it.
+    _impl->holdsWoke = SDL_WaitEventTimeout(&_impl->woke, int(std::min(ms, 3600000.0))) == 1;
 }
 
 void WindowView::pollEvents()
 {
+    if (_impl->holdsWoke) {
+        _impl->holdsWoke = false;
+        handleEvent(_impl->woke);
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        switch (event.type) {
-        case SDL_QUIT:
-            _shouldClose = true;
-            break;
-        case SDL_WINDOWEVENT:
-            if (uncoversFrame(event.window.event)) {
-                // What the window showed is gone or stretched: draw it again.
-                Director::setNeedsRedraw();
-                _impl->paintBars = true;
-            }
-            if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-                _shouldClose = true;
-            } else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED && !_impl->minimised) {
-                _impl->minimised = true;
-                if (Application* app = Application::getInstance()) {
-                    app->applicationDidEnterBackground();
-                }
-            } else if ((event.window.event == SDL_WINDOWEVENT_RESTORED ||
-                        event.window.event == SDL_WINDOWEVENT_MAXIMIZED) &&
-                       _impl->minimised) {
-                _impl->minimised = false;
-                if (Application* app = Application::getInstance()) {
-                    app->applicationWillEnterForeground();
-                }
-            }
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (event.button.button == SDL_BUTTON_LEFT) {
-                handleMouse(int(EventTouch::EventCode::BEGAN), event.button.x, event.button.y);
-            }
-            break;
-        case SDL_MOUSEMOTION:
-            if (_touching && (event.motion.state & SDL_BUTTON_LMASK)) {
-                handleMouse(int(EventTouch::EventCode::MOVED), event.motion.x, event.motion.y);
-            }
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (event.button.button == SDL_BUTTON_LEFT) {
-                handleMouse(int(EventTouch::EventCode::ENDED), event.button.x, event.button.y);
-            }
-            break;
-        default:
-            break;
+        handleEvent(event);
+    }
+}
+
+void WindowView::handleEvent(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_QUIT:
+        _shouldClose = true;
+        break;
+    case SDL_WINDOWEVENT:
+        if (uncoversFrame(event.window.event)) {
+            // What the window showed is gone or stretched: draw it again.
+            Director::setNeedsRedraw();
+            _impl->paintBars = true;
         }
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+            _shouldClose = true;
+        } else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED && !_impl->minimised) {
+            _impl->minimised = true;
+            if (Application* app = Application::getInstance()) {
+                app->applicationDidEnterBackground();
+            }
+        } else if ((event.window.event == SDL_WINDOWEVENT_RESTORED ||
+                    event.window.event == SDL_WINDOWEVENT_MAXIMIZED) &&
+                   _impl->minimised) {
+            _impl->minimised = false;
+            if (Application* app = Application::getInstance()) {
+                app->applicationWillEnterForeground();
+            }
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT) {
+            handleMouse(int(EventTouch::EventCode::BEGAN), event.button.x, event.button.y);
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (_touching && (event.motion.state & SDL_BUTTON_LMASK)) {
+            handleMouse(int(EventTouch::EventCode::MOVED), event.motion.x, event.motion.y);
+        }
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT) {
+            handleMouse(int(EventTouch::EventCode::ENDED), event.button.x, event.button.y);
+        }
+        break;
+    default:
+        break;
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include "platform/GLView.h"
 
+union SDL_Event;
+
 namespace cocos2d {
 
 class SoftwareCanvas;
@@ -11,6 +13,7 @@ class SoftwareCanvas;
 // A portrait window sized to fit the screen, showing the 640 x 1136 frame
 // scaled and letterboxed. The mouse acts as a single touch; minimising and
 // restoring the window send the application to the background and back.
+// SIGTERM, SIGINT and SIGHUP close it as its close button does.
 class WindowView : public GLView {
 public:
     // Null, with a log line, when no window can be opened (no display).
@@ -20,7 +23,7 @@ public:
     bool isHeadless() const override { return false; }
     void pollEvents() override;
     void waitEvents(double seconds) override;
-    bool windowShouldClose() const override { return _shouldClose; }
+    bool windowShouldClose() const override;
     Renderer* beginFrame() override;
     void endFrame() override;
     bool renderToPNG(const std::string& path, const std::function<void(Renderer*)>& drawScene) override;
@@ -34,6 +37,7 @@ private:
 
     WindowView();
     bool open(const std::string& viewName);
+    void handleEvent(const SDL_Event& event);
     void handleMouse(int code, int x, int y);
 
     std::unique_ptr<Impl> _impl;

@@ -435,9 +435,12 @@ TEST_F(HttpClientTest, DestroyCutsPendingRequestsShortAndReleasesThem)
     while (server.connections() == 0 && Clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    // Past curl's early timers, into its long wait for the answer.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     Clock::time_point start = Clock::now();
     HttpClient::destroyInstance();
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(4));
+    // At once (a program that quits waits for this), not when curl next looks up, up to a second later.
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count(), 500);
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(hangGone);
     EXPECT_TRUE(queuedGone);

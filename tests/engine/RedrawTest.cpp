@@ -1,8 +1,10 @@
 // Redraw on change: the director draws a frame only when something it shows
 // changed, and the frame loop knows how long it may sleep.
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "2d/Actions.h"
@@ -12,6 +14,7 @@
 #include "2d/TransitionFadeTR.h"
 #include "EngineFixture.h"
 #include "base/Scheduler.h"
+#include "network/HttpClient.h"
 #include "renderer/Image.h"
 #include "renderer/Renderer.h"
 #include "renderer/Texture2D.h"
@@ -214,6 +217,30 @@ TEST_F(RedrawTest, TheFrameCallbacksNextDueTimeBoundsTheSleep)
     // Started again, the frame is drawn afresh: whatever covered it is gone.
     director->startAnimation();
     EXPECT_EQ(1u, drawnIn(5));
+}
+
+TEST_F(RedrawTest, ARequestInFlightKeepsTheLoopAwakeForItsResponse)
+{
+    // Responses are handed over by frames: a loop asleep until its next
+    // input or timer would leave one waiting as long.
+    using network::HttpClient;
+    bool delivered = false;
+    auto* request = new network::HttpRequest();
+    request->setUrl("file:///no/such/place");  // refused at once, without a network
+    request->setResponseCallback([&delivered](HttpClient*, network::HttpResponse*) { delivered = true; });
+    HttpClient::getInstance()->send(request);
+    request->release();
+    EXPECT_EQ(0.0, idle());
+    for (int frame = 0; frame < 1000 && !delivered; ++frame) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        cocos2d::testing::stepFrames(1);
+        if (!delivered) {
+            ASSERT_EQ(0.0, idle()) << "asleep while the response is on its way";
+        }
+    }
+    EXPECT_TRUE(delivered);
+    EXPECT_EQ(Director::kIdleForever, idle());
+    HttpClient::destroyInstance();
 }
 
 TEST_F(RedrawTest, ForcedRedrawDrawsEveryFrame)

@@ -1,0 +1,199 @@
+#include "platform/ProcessSignals.h"
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <pthread.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <mutex>
+#include <thread>
+
+#include "base/ccLog.h"
+
+namespace cocos2d {
+
+// How a quit signal reaches a loop asleep in SDL's event wait. A handler may
+// call nothing but async-signal-safe functions, and pushing an SDL event is
+// not one. So the handler sets a flag and writes a byte into a pipe; a thread
+// of our own, blocked reading that pipe, wakes the loop the way any other
+// thread would (WindowView pushes a quit event). Polling the X connection and
+// the pipe ourselves in place of SDL's wait would tie the loop to one video
+// backend and to SDL's internal queueing; a wait cut into slices would wake
+// the sleeping game many times a second. The loop also reads the flag itself,
+// so a quit that arrives before the window opens, or whose event SDL could
+// not queue, still ends it at its next turn.
+namespace {
+
+const int kQuitSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<unsigned int>::is_always_lock_free,
+              "the signal handlers touch these atomics");
+std::atomic<bool> s_quitRequested{false};
+std::atomic<unsigned int> s_framesRun{0};
+std::atomic<unsigned int> s_framesDrawn{0};
+// The read end blocks (the waking thread sleeps on it); the write end does
+// not: a handler must never block, and a full pipe wakes the reader anyway.
+int s_wakePipe[2] = {-1, -1};
+
+std::mutex s_wakingMutex;
+std::thread s_waking;
+std::atomic<bool> s_stopWaking{false};
+
+extern "C" void onQuitSignal(int)
+{
+    const int savedErrno = errno;
+    s_quitRequested.store(true);
+    const char byte = 'q';
+    [[maybe_unused]] ssize_t written = ::write(s_wakePipe[1], &byte, 1);
+    errno = savedErrno;
+}
+
+void appendNumber(char* buffer, size_t* length, unsigned int value)
+{
+    char digits[12];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + value % 10);
+        value /= 10;
+    } while (value && n < 12);
+    while (n) {
+        buffer[(*length)++] = digits[--n];
+    }
+}
+
+extern "C" void reportFrames(int)
+{
+    // Async-signal-safe: no stdio, no allocation.
+    const int savedErrno = errno;
+    char line[64] = "frames: run ";
+    size_t length = 12;
+    appendNumber(line, &length, s_framesRun.load());
+    const char drawn[] = " drawn ";
+    for (size_t i = 0; i + 1 < sizeof drawn; ++i) {
+        line[length++] = drawn[i];
+    }
+    appendNumber(line, &length, s_framesDrawn.load());
+    line[length++] = '\n';
+    [[maybe_unused]] ssize_t written = ::write(STDERR_FILENO, line, length);
+    errno = savedErrno;
+}
+
+sigset_t handledSignals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal : kQuitSignals) {
+        sigaddset(&set, signal);
+    }
+    sigaddset(&set, SIGUSR1);
+    return set;
+}
+
+// Installs `handler` unless the program was started with the signal ignored.
+void handle(int signal, void (*handler)(int))
+{
+    struct sigaction previous {};
+    if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) {
+        return;
+    }
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    // Other threads' blocking calls carry on; the event wait never sees these
+    // signals (HeldBack).
+    action.sa_flags = SA_RESTART;
+    sigaction(signal, &action, nullptr);
+}
+
+void wakeOnQuit(const std::function<void()>& wake)
+{
+    // The thread that takes the signals while the loop's thread holds them back.
+    const sigset_t set = handledSignals();
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    char bytes[64];
+    for (;;) {
+        const ssize_t n = ::read(s_wakePipe[0], bytes, sizeof bytes);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0 || s_stopWaking.load()) {
+            return;
+        }
+        wake();
+    }
+}
+
+}  // namespace
+
+void ProcessSignals::install()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // SDL would otherwise turn SIGINT and SIGTERM into a quit event of its
+        // own, but only when no handler is installed when it starts, and only
+        // at its next look at its queue.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        if (::pipe2(s_wakePipe, O_CLOEXEC) != 0 || ::fcntl(s_wakePipe[1], F_SETFL, O_NONBLOCK) != 0) {
+            log("ProcessSignals: no wake-up pipe (%d); a quit signal ends the window at its next frame", errno);
+        }
+        for (int signal : kQuitSignals) {
+            handle(signal, onQuitSignal);
+        }
+        handle(SIGUSR1, reportFrames);
+    });
+}
+
+bool ProcessSignals::quitRequested()
+{
+    return s_quitRequested.load();
+}
+
+void ProcessSignals::setFrameCounts(unsigned int run, unsigned int drawn)
+{
+    s_framesRun.store(run);
+    s_framesDrawn.store(drawn);
+}
+
+void ProcessSignals::startWaking(std::function<void()> wake)
+{
+    std::lock_guard<std::mutex> lock(s_wakingMutex);
+    if (s_waking.joinable() || s_wakePipe[0] < 0) {
+        return;
+    }
+    s_stopWaking.store(false);
+    s_waking = std::thread([wake = std::move(wake)] { wakeOnQuit(wake); });
+}
+
+void ProcessSignals::stopWaking()
+{
+    std::lock_guard<std::mutex> lock(s_wakingMutex);
+    if (!s_waking.joinable()) {
+        return;
+    }
+    s_stopWaking.store(true);
+    const char byte = 's';
+    [[maybe_unused]] ssize_t written = ::write(s_wakePipe[1], &byte, 1);
+    s_waking.join();
+}
+
+ProcessSignals::HeldBack::HeldBack()
+{
+    // Only while a thread is there to take them: else they would wait for the
+    // end of the wait.
+    std::lock_guard<std::mutex> lock(s_wakingMutex);
+    if (s_waking.joinable()) {
+        const sigset_t set = handledSignals();
+        _held = pthread_sigmask(SIG_BLOCK, &set, &_previous) == 0;
+    }
+}
+
+ProcessSignals::HeldBack::~HeldBack()
+{
+    if (_held) {
+        pthread_sigmask(SIG_SETMASK, &_previous, nullptr);
+    }
+}
+
+}  // namespace cocos2d

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <csignal>
+#include <functional>
+
+namespace cocos2d {
+
+// The signals a window program answers. SIGTERM, SIGINT and SIGHUP ask it to
+// quit, as closing its window does; SIGUSR1 prints "frames: run N drawn M" on
+// standard error (window benchmarks). Programs that never install them
+// (headless runs, tests) keep the default actions.
+class ProcessSignals {
+public:
+    // Installs the handlers; later calls do nothing. Also keeps SDL from
+    // installing handlers of its own, so it belongs before SDL starts. A
+    // signal the program was started with ignored (nohup) stays ignored.
+    static void install();
+    // True once SIGTERM, SIGINT or SIGHUP arrived.
+    static bool quitRequested();
+    // What SIGUSR1 reports.
+    static void setFrameCounts(unsigned int run, unsigned int drawn);
+
+    // Calls `wake` on a thread of its own after each quit signal until
+    // stopWaking(): a handler may only set a flag, so the thread is what
+    // wakes a loop asleep in an event wait.
+    static void startWaking(std::function<void()> wake);
+    static void stopWaking();
+
+    // Holds the handled signals back on the calling thread while it lives,
+    // so that they never cut a wait there short (a frame report must not cost
+    // a frame or stretch the sleep); the waking thread takes them meanwhile.
+    class HeldBack {
+    public:
+        HeldBack();
+        ~HeldBack();
+        HeldBack(const HeldBack&) = delete;
+        HeldBack& operator=(const HeldBack&) = delete;
+
+    private:
+        sigset_t _previous;
+        bool _held = false;
+    };
+};
+
+}  // namespace cocos2d

@@ -1,0 +1,84 @@
+/* Asks the windows of a process to close, as a window manager does when its close button is
+ * pressed: a WM_PROTOCOLS client message carrying WM_DELETE_WINDOW, sent to each top-level
+ * window whose _NET_WM_PID is the process.
+ *
+ *     send_close PID
+ *
+ * Exit status: 0 when a window was asked, 1 when the process has no window that takes the
+ * request, 2 for a bad command line or no display. */
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+static long windowPid(Display* display, Window window, Atom pidAtom)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = NULL;
+    long pid = -1;
+    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count,
+                           &after, &data) == Success &&
+        type == XA_CARDINAL && format == 32 && count == 1) {
+        pid = (long)*(unsigned long*)data;
+    }
+    if (data) XFree(data);
+    return pid;
+}
+
+static int takesDeleteWindow(Display* display, Window window, Atom deleteAtom)
+{
+    Atom* protocols = NULL;
+    int count = 0, found = 0;
+    if (XGetWMProtocols(display, window, &protocols, &count)) {
+        for (int i = 0; i < count; ++i) found |= protocols[i] == deleteAtom;
+        XFree(protocols);
+    }
+    return found;
+}
+
+int main(int argc, char** argv)
+{
+    char* end = NULL;
+    const long pid = argc == 2 ? strtol(argv[1], &end, 10) : 0;
+    if (argc != 2 || *end || pid <= 0) {
+        fprintf(stderr, "usage: send_close PID\n");
+        return 2;
+    }
+    Display* display = XOpenDisplay(NULL);
+    if (!display) {
+        fprintf(stderr, "send_close: cannot open the display\n");
+        return 2;
+    }
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    const Atom protocolsAtom = XInternAtom(display, "WM_PROTOCOLS", False);
+    const Atom deleteAtom = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    Window root = 0, parent = 0, *children = NULL;
+    unsigned int count = 0;
+    int sent = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+        for (unsigned int i = 0; i < count; ++i) {
+            if (windowPid(display, children[i], pidAtom) != pid ||
+                !takesDeleteWindow(display, children[i], deleteAtom))
+                continue;
+            XEvent event = {0};
+            event.xclient.type = ClientMessage;
+            event.xclient.window = children[i];
+            event.xclient.message_type = protocolsAtom;
+            event.xclient.format = 32;
+            event.xclient.data.l[0] = (long)deleteAtom;
+            event.xclient.data.l[1] = CurrentTime;
+            XSendEvent(display, children[i], False, NoEventMask, &event);
+            ++sent;
+        }
+        if (children) XFree(children);
+    }
+    XSync(display, False);
+    XCloseDisplay(display);
+    if (!sent) {
+        fprintf(stderr, "send_close: process %ld has no window that takes a close request\n", pid);
+        return 1;
+    }
+    return 0;
+}
