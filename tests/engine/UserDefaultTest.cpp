@@ -69,6 +69,19 @@ protected:
         UserDefault::reset();
         return UserDefault::getInstance();
     }
+    // Starting on a file that is no store: the game runs on defaults, keeps
+    // what it is given in memory, and its flush reports that nothing was
+    // saved. 0 when all of that holds, else the step that failed.
+    int playsOnDefaultsWithoutSaving()
+    {
+        UserDefault* store = restart();
+        if (store->getIntegerForKey("LeftCoins_Number", -1) != -1) return 1;
+        store->setIntegerForKey("LeftCoins_Number", 7);
+        if (store->flush()) return 2;
+        if (store->getIntegerForKey("LeftCoins_Number", -1) != 7) return 3;
+        UserDefault::destroyInstance();
+        return 0;
+    }
 
     fs::path dir;
     fs::path file;
@@ -272,15 +285,7 @@ TEST_F(UserDefaultTest, WhatIsNoStoreIsLeftAloneAndNeverWrittenOver)
         fs::remove_all(file);
         ASSERT_TRUE(planted.plant(file.string()));
         std::string logged;
-        const int result = runWithin(5, [this] {
-            UserDefault* store = restart();
-            if (store->getIntegerForKey("LeftCoins_Number", -1) != -1) return 1;
-            store->setIntegerForKey("LeftCoins_Number", 7);
-            if (store->flush()) return 2;
-            if (store->getIntegerForKey("LeftCoins_Number", -1) != 7) return 3;
-            UserDefault::destroyInstance();
-            return 0;
-        });
+        const int result = runWithin(5, [this] { return playsOnDefaultsWithoutSaving(); });
         EXPECT_EQ(result, 0) << "-1: it blocked or ran out of memory";
         EXPECT_TRUE(planted.intact(file.string()));
         EXPECT_TRUE(corruptCopies(dir).empty());
@@ -370,17 +375,7 @@ TEST_F(UserDefaultTest, UnreadableFileIsLeftAloneAndNeverWrittenOver)
     // Writable by anyone: only the store's own restraint keeps the file whole.
     fs::permissions(dir, fs::perms::all);
     std::string logged;
-    const int result = runAsNobody(
-        [this] {
-            UserDefault* store = restart();
-            if (store->getIntegerForKey("LeftCoins_Number", -1) != -1) return 1;
-            store->setIntegerForKey("LeftCoins_Number", 7);
-            if (store->flush()) return 2;
-            if (store->getIntegerForKey("LeftCoins_Number", -1) != 7) return 3;
-            UserDefault::destroyInstance();
-            return 0;
-        },
-        &logged);
+    const int result = runAsNobody([this] { return playsOnDefaultsWithoutSaving(); }, &logged);
     EXPECT_EQ(result, 0) << logged;
     EXPECT_NE(logged.find("cannot read"), std::string::npos) << logged;
 
