@@ -208,7 +208,6 @@ int runWindow(const Script* script) {
     const int status = ShellApplication::main(&LaunchOptions::current(), replay);
     if (status == 2) explainNoDisplay();
     cocos2d::network::HttpClient::destroyInstance();
-    cocos2d::UserDefault::getInstance()->flush();
     return status;
 }
 

@@ -508,8 +508,11 @@ void UserDefault::setSaveObserver(std::function<void(bool saved)> observer)
 
 bool UserDefault::flushAndTell(std::unique_lock<std::mutex>& lock)
 {
-    const bool saved = flushLocked();
-    const std::function<void(bool)> observer = _lastWrite == LastWrite::None ? nullptr : s_saveObserver;
+    const Flush result = flushLocked();
+    const bool saved = result == Flush::Clean || result == Flush::Saved;
+    // Only a write that was tried is told of.
+    const bool tried = result == Flush::Saved || result == Flush::Failed;
+    const std::function<void(bool)> observer = tried ? s_saveObserver : nullptr;
     lock.unlock();
     if (observer) {
         observer(saved);
@@ -517,23 +520,20 @@ bool UserDefault::flushAndTell(std::unique_lock<std::mutex>& lock)
     return saved;
 }
 
-bool UserDefault::flushLocked()
+UserDefault::Flush UserDefault::flushLocked()
 {
-    _lastWrite = LastWrite::None;
     ensureLoaded();
     if (!_dirty) {
-        return true;
+        return Flush::Clean;
     }
     if (_batchDepth > 0) {
-        return false;
+        return Flush::HeldBack;
     }
     if (_unreadable || !FileUtils::writeFileDurably(currentFilePath(), serialize())) {
-        _lastWrite = LastWrite::Failed;
-        return false;
+        return Flush::Failed;
     }
     _dirty = false;
-    _lastWrite = LastWrite::Saved;
-    return true;
+    return Flush::Saved;
 }
 
 }  // namespace cocos2d

@@ -92,7 +92,10 @@ private:
     void load(const std::string& path);
     bool findValue(const char* key, std::string& value);
     void store(const char* key, std::string value);
-    bool flushLocked();
+    // What a flush did: nothing to write, held back by a batch, or a write
+    // that saved the store or failed.
+    enum class Flush { Clean, HeldBack, Saved, Failed };
+    Flush flushLocked();
     // flushLocked, then, with the lock let go, tells the save observer of the
     // write it tried (if any).
     bool flushAndTell(std::unique_lock<std::mutex>& lock);
@@ -104,7 +107,6 @@ private:
     // The file exists but could not be read: it must not be written over.
     bool _unreadable = false;
     int _batchDepth = 0;
-    enum class LastWrite { None, Saved, Failed } _lastWrite = LastWrite::None;
 };
 
 }  // namespace cocos2d
