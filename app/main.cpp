@@ -131,7 +131,7 @@ int lockDataDir() {
         return kExitDataFolderInUse;
     }
     std::fprintf(stderr, "zivara-quiz: cannot lock the data folder \"%s\" (%s: %s)\n",
-                 cocos2d::escapeForLog(dir).c_str(), kLockFileName,
+                 cocos2d::escapeForLog(dir).c_str(), cocos2d::escapeForLog(lock->failedPath()).c_str(),
                  cocos2d::FileUtils::describeReadError(error).c_str());
     return 2;
 }
@@ -214,6 +214,8 @@ int runWindow(const Script* script) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A closed output (a log reader that quit) must not end the game before it saves.
+    cocos2d::ProcessSignals::ignoreClosedPipes();
     Options options;
     std::string error;
     if (!CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), &options, &error)) {
