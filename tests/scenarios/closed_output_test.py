@@ -24,8 +24,9 @@ import time
 COINS = "10"
 PUSH = "native push-points %s\nwait 0.5\n" % COINS
 NO_REGION = ["--region-endpoints", "http://127.0.0.1:9/echo,http://127.0.0.1:9/area?ip="]
-# Records the files it holds (its own script, and /dev/null where the shell keeps its output aside), then the signals as the program it
-# starts last sees them (read by the shell from a child, they would show its mask while it waits).
+# Records the files it holds (its own script, and /dev/null where the shell keeps its output
+# aside), then the signals as the program it starts last sees them (read by the shell from a child,
+# they would show the mask it holds while it waits).
 BROWSER = """#!/bin/sh
 ls -l /proc/$$/fd/ >"$ZQ_BROWSER_RECORD.files"
 exec grep -E '^Sig(Blk|Ign):' /proc/self/status >"$ZQ_BROWSER_RECORD.signals"
