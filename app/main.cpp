@@ -114,7 +114,7 @@ bool setUpDataDir(const Options& options) {
 // other's, and one player's coins would vanish. The lock is held until the
 // process ends (the kernel drops it then, however it ends). 0 when it is
 // taken, else the exit status.
-int lockDataDir() {
+int lockDataDir(bool window) {
     std::string dir = cocos2d::FileUtils::getInstance()->getWritablePath();
     static cocos2d::DirectoryLock* lock = new cocos2d::DirectoryLock();
     int error = 0;
@@ -128,10 +128,19 @@ int lockDataDir() {
     if (result == cocos2d::DirectoryLock::Result::InUse) {
         std::fprintf(stderr, "zivara-quiz: the data folder \"%s\" is in use by another instance of the game\n",
                      cocos2d::escapeForLog(dir).c_str());
+        // Started from a desktop, the player sees no standard error.
+        if (window && hasDisplay()) {
+            // The box does not wrap its lines.
+            cocos2d::Application::showMessage("ZivaraQuiz 已在运行",
+                                              "游戏已经在运行，不能再打开一个。\n\n"
+                                              "数据文件夹正被另一个游戏使用：\n" +
+                                                  cocos2d::escapeForLog(dir) +
+                                                  "\n\n请切换到已打开的游戏窗口，或先关闭它再打开。");
+        }
         return kExitDataFolderInUse;
     }
     std::fprintf(stderr, "zivara-quiz: cannot lock the data folder \"%s\" (%s: %s)\n",
-                 cocos2d::escapeForLog(dir).c_str(), kLockFileName,
+                 cocos2d::escapeForLog(dir).c_str(), cocos2d::escapeForLog(lock->failedPath()).c_str(),
                  cocos2d::FileUtils::describeReadError(error).c_str());
     return 2;
 }
@@ -214,6 +223,8 @@ int runWindow(const Script* script) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A closed output (a log reader that quit) must not end the game before it saves.
+    cocos2d::ProcessSignals::ignoreClosedPipes();
     Options options;
     std::string error;
     if (!CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc), &options, &error)) {
@@ -250,7 +261,7 @@ int main(int argc, char** argv) {
     std::srand(options.seed ? *options.seed
                             : options.headless ? kHeadlessSeed : static_cast<unsigned>(std::time(nullptr)));
     if (!setUpDataDir(options)) return 2;
-    if (const int status = lockDataDir()) return status;
+    if (const int status = lockDataDir(!options.headless)) return status;
     setUpResources(options);
     setUpServices(options);
 

@@ -8,6 +8,7 @@
 #include "StandInControl.h"
 #include "base/ccLog.h"
 #include "network/WebAddress.h"
+#include "platform/ProcessSignals.h"
 
 namespace {
 
@@ -23,6 +24,17 @@ State& state()
     return s;
 }
 
+// Closes every descriptor from 3 up, where a file the game opened without
+// close-on-exec would otherwise pass to the child's program.
+void closeInheritedFiles()
+{
+    if (::close_range(3, ~0U, 0) == 0) return;
+    const long limit = ::sysconf(_SC_OPEN_MAX);
+    for (long fd = 3; fd < (limit > 0 && limit < 65536 ? limit : 65536); ++fd) {
+        ::close(int(fd));
+    }
+}
+
 // Double fork so the browser launcher is never left as a zombie of ours.
 void launchBrowser(const std::string& url)
 {
@@ -34,7 +46,12 @@ void launchBrowser(const std::string& url)
     if (child == 0) {
         pid_t grandchild = ::fork();
         if (grandchild == 0) {
-            int devnull = ::open("/dev/null", O_RDWR);
+            // The browser gets the signals as a program started from a
+            // desktop does, and none of the game's files (fonts, the data
+            // folder's lock, sockets): only async-signal-safe calls here.
+            cocos2d::ProcessSignals::restoreForChild();
+            closeInheritedFiles();
+            int devnull = ::open("/dev/null", O_RDWR | O_CLOEXEC);
             if (devnull >= 0) {
                 ::dup2(devnull, 0);
                 ::dup2(devnull, 1);

@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 
+#include <SDL.h>
 #include <malloc.h>
 
 #include <algorithm>
@@ -81,6 +82,15 @@ void Application::runFrames(GLView* view, double seconds)
             view->waitEvents(std::min(std::max(idle, untilNext), untilDeadline));
         }
     }
+}
+
+bool Application::showMessage(const std::string& title, const std::string& text)
+{
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) != 0) {
+        log("cannot show a message box: %s", SDL_GetError());
+        return false;
+    }
+    return true;
 }
 
 int Application::run()

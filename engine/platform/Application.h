@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace cocos2d {
 
 enum class LanguageType { ENGLISH, CHINESE, FRENCH, ITALIAN, GERMAN, SPANISH, RUSSIAN, KOREAN, JAPANESE,
@@ -41,6 +43,11 @@ public:
     // carries over to the next call). `kill -USR1` prints "frames: run N
     // drawn M" on standard error meanwhile, without waking it.
     static void runFrames(GLView* view, double seconds = 1.0e7);
+
+    // A message box on the desktop with an OK button, also before any
+    // window opens; returns once the player closes it. False, with a log
+    // line, when none can be shown (no display).
+    static bool showMessage(const std::string& title, const std::string& text);
 
     void setAnimationInterval(double seconds);
     LanguageType getCurrentLanguage() const { return LanguageType::CHINESE; }

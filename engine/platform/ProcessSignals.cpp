@@ -41,6 +41,10 @@ std::mutex s_wakingMutex;
 std::thread s_waking;
 std::atomic<bool> s_stopWaking{false};
 
+// Whether the programs the game starts get SIGPIPE's default action back: not
+// when the game itself was started with it ignored.
+bool s_pipeDefaultForChildren = false;
+
 extern "C" void onQuitSignal(int)
 {
     const int savedErrno = errno;
@@ -126,6 +130,30 @@ void wakeOnQuit(const std::function<void()>& wake)
 }
 
 }  // namespace
+
+void ProcessSignals::ignoreClosedPipes()
+{
+    struct sigaction action {};
+    action.sa_handler = SIG_IGN;
+    sigemptyset(&action.sa_mask);
+    struct sigaction previous {};
+    if (sigaction(SIGPIPE, &action, &previous) == 0) {
+        s_pipeDefaultForChildren = previous.sa_handler != SIG_IGN;
+    }
+}
+
+void ProcessSignals::restoreForChild()
+{
+    if (s_pipeDefaultForChildren) {
+        struct sigaction action {};
+        action.sa_handler = SIG_DFL;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGPIPE, &action, nullptr);
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+}
 
 void ProcessSignals::install()
 {

@@ -11,6 +11,16 @@ namespace cocos2d {
 // (headless runs, tests) keep the default actions.
 class ProcessSignals {
 public:
+    // A write to a pipe or socket whose reader has gone fails (EPIPE) instead
+    // of ending the program: a log reader that quit must cost no save. For
+    // every program, window or headless, from its start.
+    static void ignoreClosedPipes();
+    // In a child between fork and exec (async-signal-safe): the program it
+    // starts gets SIGPIPE's default action back (an ignored signal stays
+    // ignored across exec) and no signal held back. Signals ignored since the
+    // game started (nohup) stay ignored for it too.
+    static void restoreForChild();
+
     // Installs the handlers; later calls do nothing. Also keeps SDL from
     // installing handlers of its own, so it belongs before SDL starts. A
     // signal the program was started with ignored (nohup) stays ignored.

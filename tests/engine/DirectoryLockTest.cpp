@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -70,6 +72,27 @@ TEST_F(DirectoryLockTest, OneHolderAtATimeAndADeadOneHoldsNothing)
     kill(holder, SIGKILL);
     waitpid(holder, nullptr, 0);
     EXPECT_EQ(lockIn(mine), DirectoryLock::Result::Locked) << "a killed holder holds nothing";
+}
+
+// The lock holds whatever becomes of the lock file meanwhile, and keeps out a
+// holder that was there first and locks only the file (an older game).
+TEST_F(DirectoryLockTest, HeldWhenTheLockFileGoesAndAgainstAHolderOfTheFileAlone)
+{
+    {
+        DirectoryLock first;
+        ASSERT_EQ(lockIn(first), DirectoryLock::Result::Locked);
+        ASSERT_TRUE(fs::remove(dir / "game.lock"));
+        DirectoryLock second;
+        EXPECT_EQ(lockIn(second), DirectoryLock::Result::InUse) << "the lock file was removed";
+        EXPECT_FALSE(fs::exists(dir / "game.lock")) << "a refused holder leaves the folder as it was";
+    }
+    const int older = ::open((dir / "game.lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(older, 0);
+    ASSERT_EQ(::flock(older, LOCK_EX | LOCK_NB), 0);
+    DirectoryLock newer;
+    EXPECT_EQ(lockIn(newer), DirectoryLock::Result::InUse) << "an older game holds the lock file";
+    ::close(older);
+    EXPECT_EQ(lockIn(newer), DirectoryLock::Result::Locked) << "and the folder is free once it has gone";
 }
 
 // What is planted at the lock file's name is never opened through: a link's

@@ -2,7 +2,8 @@
 """One game per data folder, and only regular files read as its stores.
 
 - While one game runs on a folder, a second one on it (headless or in a
-  window) says so in one line and exits with status 3, touching nothing; a
+  window) says so in one line and exits with status 3, touching nothing,
+  also once the lock file has been removed; a
   game on another folder runs beside it; once the first has ended, the folder
   is free again and holds what the first saved.
 - Links planted where a save's temporary file used to be are not followed,
@@ -126,6 +127,12 @@ def one_game_per_folder(game, src, scratch):
         check(sorted(os.listdir(first)) == before, "the second games changed the folder: %s, then %s"
               % (before, sorted(os.listdir(first))))
         beside_result = side.result()
+    # Whatever becomes of the lock file: removed while the first game runs, the folder stays its.
+    os.remove(os.path.join(first, "zivara-quiz.lock"))
+    after_removal = run(game, first, "wait 1\n", (), True, None, 20)
+    if check(after_removal is not None, "a second game on a folder whose lock file was removed did not end"):
+        check(after_removal.returncode == IN_USE, "a second game on a folder whose lock file was removed ended "
+              "with %d, not %d: %s" % (after_removal.returncode, IN_USE, after_removal.stderr[-2000:]))
     if check(beside_result is not None and beside_result.returncode == 0,
              "the game on another folder failed: %s" % (beside_result and beside_result.stderr[-2000:])):
         check(read(target) == b"someone else's file", "a link at an old temporary name was followed")

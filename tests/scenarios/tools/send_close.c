@@ -1,8 +1,10 @@
 /* Asks the windows of a process to close, as a window manager does when its close button is
  * pressed: a WM_PROTOCOLS client message carrying WM_DELETE_WINDOW, sent to each top-level
- * window whose _NET_WM_PID is the process.
+ * window whose _NET_WM_PID is the process, or whose _NET_WM_NAME is the title (a message box,
+ * which carries no process id).
  *
  *     send_close PID
+ *     send_close --name TITLE
  *
  * Exit status: 0 when a window was asked, 1 when the process has no window that takes the
  * request, 2 for a bad command line or no display. */
@@ -10,6 +12,7 @@
 #include <X11/Xlib.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 static long windowPid(Display* display, Window window, Atom pidAtom)
 {
@@ -27,6 +30,22 @@ static long windowPid(Display* display, Window window, Atom pidAtom)
     return pid;
 }
 
+static int hasName(Display* display, Window window, Atom nameAtom, const char* title)
+{
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = NULL;
+    int same = 0;
+    if (XGetWindowProperty(display, window, nameAtom, 0, 1024, False, AnyPropertyType, &type, &format, &count,
+                           &after, &data) == Success &&
+        format == 8 && after == 0) {
+        same = count == strlen(title) && memcmp(data, title, count) == 0;
+    }
+    if (data) XFree(data);
+    return same;
+}
+
 static int takesDeleteWindow(Display* display, Window window, Atom deleteAtom)
 {
     Atom* protocols = NULL;
@@ -41,9 +60,10 @@ static int takesDeleteWindow(Display* display, Window window, Atom deleteAtom)
 int main(int argc, char** argv)
 {
     char* end = NULL;
+    const char* title = argc == 3 && strcmp(argv[1], "--name") == 0 ? argv[2] : NULL;
     const long pid = argc == 2 ? strtol(argv[1], &end, 10) : 0;
-    if (argc != 2 || *end || pid <= 0) {
-        fprintf(stderr, "usage: send_close PID\n");
+    if (!title && (argc != 2 || *end || pid <= 0)) {
+        fprintf(stderr, "usage: send_close PID | send_close --name TITLE\n");
         return 2;
     }
     Display* display = XOpenDisplay(NULL);
@@ -52,6 +72,7 @@ int main(int argc, char** argv)
         return 2;
     }
     const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    const Atom nameAtom = XInternAtom(display, "_NET_WM_NAME", False);
     const Atom protocolsAtom = XInternAtom(display, "WM_PROTOCOLS", False);
     const Atom deleteAtom = XInternAtom(display, "WM_DELETE_WINDOW", False);
     Window root = 0, parent = 0, *children = NULL;
@@ -59,7 +80,8 @@ int main(int argc, char** argv)
     int sent = 0;
     if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
         for (unsigned int i = 0; i < count; ++i) {
-            if (windowPid(display, children[i], pidAtom) != pid ||
+            if ((title ? !hasName(display, children[i], nameAtom, title)
+                       : windowPid(display, children[i], pidAtom) != pid) ||
                 !takesDeleteWindow(display, children[i], deleteAtom))
                 continue;
             XEvent event = {0};
@@ -77,7 +99,11 @@ int main(int argc, char** argv)
     XSync(display, False);
     XCloseDisplay(display);
     if (!sent) {
-        fprintf(stderr, "send_close: process %ld has no window that takes a close request\n", pid);
+        if (title) {
+            fprintf(stderr, "send_close: no window named \"%s\" takes a close request\n", title);
+        } else {
+            fprintf(stderr, "send_close: process %ld has no window that takes a close request\n", pid);
+        }
         return 1;
     }
     return 0;
