@@ -37,6 +37,15 @@ gapless header so that the decoder adds no silence of its own where it starts ag
 
 Only entries whose line or this generator changed since the last run are made again, so editing
 one line is quick.
+
+Colour emoji and labels in a list of families are laid out by Pango through pango-view, in a run
+of their own, and ImageMagick lays the text it wrote over the drawing. ImageMagick's own Pango
+coder is not used: at exit ImageMagick unloads its coders while a thread that Pango started to
+read the fontconfig configuration may still run code in them, and the process then dies on a
+signal after the picture was written, at random. Each file is made under a temporary name and
+takes its final name only once it is whole (a picture: every PNG chunk and its CRC, and image
+data of exactly the declared size). A step that fails, with a status or killed by a signal,
+stops the run with the manifest line, the file and the cause.
 """
 
 import argparse
@@ -47,11 +56,16 @@ import math
 import os
 import re
 import shutil
+import signal
+import struct
 import subprocess
 import sys
+import threading
+import zlib
 from dataclasses import dataclass, field
 
 CONVERT = "/usr/bin/convert"
+PANGO_VIEW = "/usr/bin/pango-view"
 FONT = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
 EMOJI_FONT = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf"
 
@@ -72,8 +86,13 @@ NOISES = ("whitenoise", "pinknoise", "brownnoise")
 # Effects must stay short enough to fire several times a second; music loops long enough not to
 # sound like a stutter, short enough to stay small.
 SOUND_LENGTHS = {"effect": (0.1, 0.6), "loop": (4.0, 8.0)}
-# Beside a sound's output file while it is made: the synthesized samples the encoder reads.
+# Made beside an output file while it is made, and removed after: the synthesized samples an
+# encoder reads, the text Pango laid out for a picture.
 SAMPLES_SUFFIX = ".wav"
+TEXT_SUFFIX = ".text.png"
+SCRATCH_SUFFIXES = (SAMPLES_SUFFIX, TEXT_SUFFIX)
+# An output file while it is made; left behind only when the generator itself was stopped.
+PART_SUFFIX = ".part"
 MAX_SIDE = 4096
 
 
@@ -449,7 +468,8 @@ def draws_emoji(pic):
 
 
 def needs_pango(pic):
-    """Whether the picture is laid out by Pango: colour emoji, or a label in a list of families."""
+    """Whether the picture's text is laid out by Pango: colour emoji, or a label in a list of
+    families."""
     return draws_emoji(pic) or pic.place == "label"
 
 
@@ -734,26 +754,44 @@ def escape_label(text):
 
 
 def pango_markup(text):
-    return escape_label(text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;"))
+    return text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
 
 
-def emoji_layer(emoji, room_w, room_h, geometry):
-    """Arguments that lay colour emoji, as large as fits room_w x room_h, over the picture, their
-    centre moved by geometry from the picture's centre. Gravity is cleared first: Pango would turn
-    the glyphs with it."""
-    return ["(", "+size", "+gravity", "-background", "none", "-density", "72",
-            f'pango:<span font="Noto Color Emoji 160">{pango_markup(emoji)}</span>',
-            "-trim", "+repage", "-resize", f"{room_w}x{room_h}", ")",
-            "-gravity", "center", "-geometry", geometry, "-composite"]
+def text_layer_command(markup, path, align="left"):
+    """The pango-view run that lays out Pango markup at 72 dpi on a clear ground, as large as the
+    layout, and writes it to path."""
+    return [PANGO_VIEW, "--no-display", "--dpi=72", "--margin=0", "--background=transparent",
+            "--align=" + align, "--markup", "--text=" + markup, "--output=" + path]
 
 
-def picture_command(pic, out_path):
+def lay_text(layer_path, geometry, room=None):
+    """Arguments that lay the text of a layer over the picture, trimmed to its ink (and made as
+    large as fits room, "WxH"), its centre moved by geometry from the picture's centre."""
+    args = ["(", "PNG:" + layer_path, "-trim", "+repage"]
+    if room:
+        args += ["-resize", room]
+    return args + [")", "-gravity", "center", "-geometry", geometry, "-composite"]
+
+
+def emoji_layer(emoji, room_w, room_h, geometry, layer_path):
+    """(the layer's pango-view run, arguments that lay its colour emoji over the picture as large
+    as fits room_w x room_h)."""
+    markup = f'<span font="Noto Color Emoji 160">{pango_markup(emoji)}</span>'
+    return (text_layer_command(markup, layer_path),
+            lay_text(layer_path, geometry, f"{room_w}x{room_h}"))
+
+
+def picture_commands(pic, out_path):
+    """The runs that make a picture, one after the other: Pango's text layer, if the picture has
+    one, then ImageMagick's drawing, which writes out_path."""
     W, H = pic.width, pic.height
     stroke = max(1, min(6, round(min(W, H) / 30)))
     args = [CONVERT, "-size", f"{W}x{H}", "xc:none"]
     drawing, (bcx, bcy, bw, bh) = shape_drawing(pic, stroke)
     args += drawing
 
+    layer = out_path + TEXT_SUFFIX
+    layout = []
     caption_args = []
     # The caption box's centre as a composite offset from the picture's centre.
     centre = "%+d%+d" % (round(bcx - (W - 1) / 2.0), round(bcy - (H - 1) / 2.0))
@@ -767,13 +805,13 @@ def picture_command(pic, out_path):
             room_w = min(room_w, room_h)
             geometry = "%+d%+d" % (round(bcx - bw / 2.0 + room_w / 2.0 - (W - 1) / 2.0),
                                    round(bcy - (H - 1) / 2.0))
-        caption_args = emoji_layer(emoji, room_w, room_h, geometry)
+        layout, caption_args = emoji_layer(emoji, room_w, room_h, geometry, layer)
     elif pic.shape == "parking":
         slots = parking_slots(pic.caption)
         n, k = len(slots), slots.index("?")
         room = int(W / n * 0.9)
         geometry = "%+d%+d" % (round(W * (k + 0.5) / n - (W - 1) / 2.0), round(-H * 0.08))
-        caption_args = emoji_layer("🚙", room, room, geometry)
+        layout, caption_args = emoji_layer("🚙", room, room, geometry, layer)
     elif pic.shape == "text":
         fitted = fit_caption(pic.caption, bw, bh, largest=min(200, int(bh)))
         if fitted:
@@ -790,10 +828,9 @@ def picture_command(pic, out_path):
         if fitted:
             size, lines = fitted
             text = pango_markup("\n".join(lines))
-            caption_args = ["(", "+size", "+gravity", "-background", "none", "-density", "72",
-                            "-define", "pango:align=center",
-                            f'pango:<span font="{LABEL_FAMILIES} {size}" foreground="{LABEL_COLOUR}">{text}</span>',
-                            "-trim", "+repage", ")", "-gravity", "center", "-geometry", centre, "-composite"]
+            markup = f'<span font="{LABEL_FAMILIES} {size}" foreground="{LABEL_COLOUR}">{text}</span>'
+            layout = text_layer_command(markup, layer, align="center")
+            caption_args = lay_text(layer, centre)
     elif pic.place == "center" and pic.shape not in DATA_CAPTIONS:
         colour = text_colour(pic.colour)
         fitted = fit_caption(pic.caption, bw, bh, largest=44)
@@ -805,7 +842,7 @@ def picture_command(pic, out_path):
                             "-gravity", "center", "-geometry", centre, "-composite"]
     args += caption_args
     args += ["-depth", "8", "-define", "png:exclude-chunks=date,time,tIME", "PNG32:" + out_path]
-    return args
+    return ([layout] if layout else []) + [args]
 
 
 # --------------------------------------------------------------------------- sounds
@@ -854,20 +891,128 @@ def entry_key(entry, generator_digest):
     return hashlib.sha256((generator_digest + "\n" + entry.source).encode("utf-8")).hexdigest()
 
 
-def run_commands(commands, tmp_path, final_path, env):
-    """Runs the commands in turn; the last one writes tmp_path, which then becomes final_path.
-    The samples an encoder read beside tmp_path are removed."""
+PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
+# Samples per pixel of each PNG colour type, and the bit depths it may have.
+PNG_COLOUR_TYPES = {0: (1, (1, 2, 4, 8, 16)), 2: (3, (8, 16)), 3: (1, (1, 2, 4, 8)),
+                    4: (2, (8, 16)), 6: (4, (8, 16))}
+# The seven passes of an interlaced PNG: first column and row, column and row steps.
+ADAM7 = ((0, 0, 8, 8), (4, 0, 8, 8), (0, 4, 4, 8), (2, 0, 4, 4), (0, 2, 2, 4), (1, 0, 2, 2), (0, 1, 1, 2))
+
+
+def png_problem(data, size=None):
+    """What is wrong with the bytes of a PNG file, or None when it is whole: the signature, every
+    chunk complete with a right CRC, IHDR first and IEND last with nothing after it, and image
+    data that inflates to exactly the rows the header declares, each with a known filter. With
+    size, (width, height), the picture must also be of that size."""
+    if not data.startswith(PNG_SIGNATURE):
+        return "not a PNG (no PNG signature)"
+    pos, kinds, idat, header = len(PNG_SIGNATURE), [], [], None
+    while pos < len(data) and (not kinds or kinds[-1] != b"IEND"):
+        if pos + 12 > len(data):
+            return f"cut short in a chunk header at byte {pos}"
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        end = pos + 8 + length
+        if end + 4 > len(data):
+            return f"cut short in the {kind.decode('latin-1')!r} chunk at byte {pos}"
+        body = data[pos + 8:end]
+        if zlib.crc32(kind + body) != struct.unpack(">I", data[end:end + 4])[0]:
+            return f"the {kind.decode('latin-1')!r} chunk at byte {pos} fails its CRC"
+        if kind == b"IHDR" and length == 13:
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat.append(body)
+        kinds.append(kind)
+        pos = end + 4
+    if not kinds or kinds[0] != b"IHDR" or header is None:
+        return "no IHDR chunk first"
+    if kinds[-1] != b"IEND":
+        return "cut short: no IEND chunk"
+    if pos != len(data):
+        return f"{len(data) - pos} bytes after the IEND chunk"
+    width, height, depth, colour, _, _, interlace = header
+    if colour not in PNG_COLOUR_TYPES or depth not in PNG_COLOUR_TYPES[colour][1] or interlace > 1:
+        return f"an unknown PNG format (colour type {colour}, depth {depth}, interlace {interlace})"
+    if size is not None and (width, height) != tuple(size):
+        return f"{width}x{height}, the manifest says {size[0]}x{size[1]}"
+    passes = ADAM7 if interlace else ((0, 0, 1, 1),)
+    rows = []  # (row count, bytes a row) of each pass
+    for x0, y0, dx, dy in passes:
+        w, h = (width - x0 + dx - 1) // dx, (height - y0 + dy - 1) // dy
+        if w > 0 and h > 0:
+            rows.append((h, (w * PNG_COLOUR_TYPES[colour][0] * depth + 7) // 8))
+    expected = sum(h * (1 + n) for h, n in rows)
+    inflater = zlib.decompressobj()
+    try:
+        raw = inflater.decompress(b"".join(idat), expected + 1)
+    except zlib.error as e:
+        return f"its image data does not inflate ({e})"
+    if len(raw) != expected or not inflater.eof:
+        return f"its image data holds {len(raw)}{'' if inflater.eof else ' or more'} bytes, not {expected}"
+    at = 0
+    for h, n in rows:
+        for _ in range(h):
+            if raw[at] > 4:
+                return f"unknown row filter {raw[at]} at byte {at} of its image data"
+            at += 1 + n
+    return None
+
+
+def mp3_problem(data):
+    """What is wrong with the bytes of an MP3 file, or None: it starts with an ID3 tag or a frame."""
+    if data[:3] == b"ID3" or (len(data) >= 4 and data[0] == 0xFF and data[1] & 0xE0 == 0xE0):
+        return None
+    return "not MP3 data"
+
+
+def written_problem(path, entry=None):
+    """What is wrong with a file a step wrote, or None when it is whole."""
+    try:
+        with open(path, "rb") as f:
+            data = f.read()
+    except OSError as e:
+        return f"{os.path.basename(path)} was not written ({e.strerror})"
+    if path.endswith(".png") or isinstance(entry, Picture):
+        size = (entry.width, entry.height) if isinstance(entry, Picture) else None
+        return png_problem(data, size)
+    return mp3_problem(data)
+
+
+def step_failure(args, proc):
+    """A sentence on a step that did not succeed: its program, how it ended, what it said."""
+    said = proc.stderr.decode("utf-8", "replace").strip()
+    if proc.returncode < 0:
+        try:
+            name = signal.Signals(-proc.returncode).name
+        except ValueError:
+            name = f"signal {-proc.returncode}"
+        how = f"killed by {name}"
+    else:
+        how = f"exit status {proc.returncode}"
+    return f"{os.path.basename(args[0])}: {how}" + (f": {said}" if said else "")
+
+
+def run_commands(commands, tmp_path, final_path, env, entry=None):
+    """Runs the commands in turn; the last one writes tmp_path, which becomes final_path once it
+    is whole. Returns None, or what went wrong. What a step wrote beside tmp_path for the next one
+    (the samples an encoder reads, a picture's text) is checked too and removed at the end."""
     os.makedirs(os.path.dirname(final_path) or ".", exist_ok=True)
     message = None
     for args in commands:
         proc = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.PIPE, env=env)
         if proc.returncode != 0:
-            message = proc.stderr.decode("utf-8", "replace").strip() or f"exit status {proc.returncode}"
+            message = step_failure(args, proc)
             break
-    if message is None and not os.path.exists(tmp_path):
-        message = f"{os.path.basename(tmp_path)} was not written"
+        if args[0] == PANGO_VIEW:
+            problem = written_problem(tmp_path + TEXT_SUFFIX)
+            if problem:
+                message = f"pango-view wrote a broken text layer: {problem}"
+                break
+    if message is None:
+        problem = written_problem(tmp_path, entry)
+        if problem:
+            message = f"came out broken: {problem}"
     leftovers = [tmp_path] if message else []
-    leftovers.append(tmp_path + SAMPLES_SUFFIX)
+    leftovers += [tmp_path + suffix for suffix in SCRATCH_SUFFIXES]
     for path in leftovers:
         try:
             os.remove(path)
@@ -879,10 +1024,20 @@ def run_commands(commands, tmp_path, final_path, env):
     return None
 
 
-def has_pango(convert):
-    """Whether ImageMagick can lay out text with Pango, which draws colour emoji."""
-    proc = subprocess.run([convert, "-list", "format"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
-    return re.search(rb"^\s*PANGO\*?\s", proc.stdout, re.M) is not None
+LEFTOVER_RE = re.compile(r".*\.(png|mp3)" + re.escape(PART_SUFFIX) + "(" +
+                         "|".join(re.escape(s) for s in SCRATCH_SUFFIXES) + ")?")
+
+
+def remove_leftovers(out_dir):
+    """Removes what a run that was stopped midway left in the folder: files still under their
+    temporary names."""
+    for folder, _, files in os.walk(out_dir):
+        for name in files:
+            if LEFTOVER_RE.fullmatch(name):
+                try:
+                    os.remove(os.path.join(folder, name))
+                except OSError:
+                    pass
 
 
 def generate(manifest, out_dir, state_path, jobs, verbose=False):
@@ -895,12 +1050,12 @@ def generate(manifest, out_dir, state_path, jobs, verbose=False):
     tools = [("ImageMagick convert", CONVERT), ("sox", sox), ("font", FONT)]
     if any(isinstance(e, Sound) and e.kind == "loop" for e in entries):
         tools.append(("lame", lame))
-    missing = [tool for tool, path in tools if not path or not os.path.exists(path)]
     pictures = [e for e in entries if isinstance(e, Picture)]
-    if any(draws_emoji(p) for p in pictures) and not os.path.exists(EMOJI_FONT):
-        missing.append("the colour emoji font")
-    if not missing and any(needs_pango(p) for p in pictures) and not has_pango(CONVERT):
-        missing.append("ImageMagick's text layout (its extra coders)")
+    if any(needs_pango(p) for p in pictures):
+        tools.append(("pango-view", PANGO_VIEW))
+    if any(draws_emoji(p) for p in pictures):
+        tools.append(("the colour emoji font", EMOJI_FONT))
+    missing = [tool for tool, path in tools if not path or not os.path.exists(path)]
     if missing:
         print("resgen: missing " + ", ".join(missing) + " (see deps/apt-packages.txt)", file=sys.stderr)
         return 1
@@ -923,6 +1078,7 @@ def generate(manifest, out_dir, state_path, jobs, verbose=False):
             except OSError:
                 pass
             del state[old]
+    remove_leftovers(out_dir)
 
     env = dict(os.environ, MAGICK_THREAD_LIMIT="1", OMP_NUM_THREADS="1", LC_ALL="C.UTF-8")
     work = []
@@ -932,32 +1088,47 @@ def generate(manifest, out_dir, state_path, jobs, verbose=False):
         if state.get(entry.name) == key and os.path.exists(final):
             continue
         state.pop(entry.name, None)
-        tmp = final + ".part"
+        tmp = final + PART_SUFFIX
         if isinstance(entry, Picture):
-            commands = [picture_command(entry, tmp)]
+            commands = picture_commands(entry, tmp)
         else:
             commands = sound_commands(sox, lame, entry, tmp)
         work.append((entry, key, commands, tmp, final))
 
-    failures = 0
+    # A failure stops the run: what has not started yet is not started.
+    stop = threading.Event()
+
+    def make(entry, commands, tmp, final):
+        if stop.is_set():
+            return False, None
+        problem = run_commands(commands, tmp, final, env, entry)
+        if problem:
+            stop.set()
+        return True, problem
+
+    failures = made = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, jobs)) as pool:
-        futures = {pool.submit(run_commands, commands, tmp, final, env): (entry, key)
+        futures = {pool.submit(make, entry, commands, tmp, final): (entry, key)
                    for entry, key, commands, tmp, final in work}
         for future in concurrent.futures.as_completed(futures):
             entry, key = futures[future]
-            problem = future.result()
+            started, problem = future.result()
             if problem:
                 failures += 1
                 print(f"{manifest}:{entry.line}: {entry.name}: {problem}", file=sys.stderr)
-            else:
+            elif started:
+                made += 1
                 state[entry.name] = key
+    if failures:
+        print(f"resgen: stopped after {failures} failed, {made} made, "
+              f"{len(work) - failures - made} left to make", file=sys.stderr)
 
     os.makedirs(os.path.dirname(state_path) or ".", exist_ok=True)
     with open(state_path + ".part", "w", encoding="utf-8") as f:
         json.dump(state, f, indent=0, sort_keys=True)
     os.replace(state_path + ".part", state_path)
     if verbose:
-        print(f"resgen: {len(work) - failures} made, {len(entries) - len(work)} up to date")
+        print(f"resgen: {made} made, {len(entries) - len(work)} up to date")
     return 1 if failures else 0
 
 

@@ -30,8 +30,9 @@ INTERFACE = {
                                 "fang.png", "zhe.png"],
 }
 
-# Anything in a picture command that writes text.
-TEXT_SOURCES = ("label:", "caption:", "pango:", "text:")
+# Anything in the runs that make a picture that writes text: ImageMagick's text coders, and the
+# text Pango lays out.
+TEXT_SOURCES = ("label:", "caption:", "pango:", "text:", "--text=")
 
 
 def manifest_pictures():
@@ -42,7 +43,7 @@ def manifest_pictures():
 
 
 def writes_text(picture):
-    args = resgen.picture_command(picture, "out.png")
+    args = [a for command in resgen.picture_commands(picture, "out.png") for a in command]
     return [a for a in args if a.startswith(TEXT_SOURCES) or a.startswith("text ")]
 
 
@@ -78,7 +79,8 @@ class InterfacePictureDrawingTest(unittest.TestCase):
         self.assertEqual(errors, [])
         with tempfile.TemporaryDirectory() as out:
             path = os.path.join(out, "p.png")
-            subprocess.run(resgen.picture_command(entries[0], path), check=True)
+            for command in resgen.picture_commands(entries[0], path):
+                subprocess.run(command, check=True)
             raw = subprocess.run([resgen.CONVERT, path, "RGBA:-"], check=True, stdout=subprocess.PIPE)
             return raw.stdout
 

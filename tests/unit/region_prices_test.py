@@ -83,7 +83,8 @@ def drawn_price(picture):
     """The price a manifest picture writes on itself: coins, 0 for free, None when it writes none
     (no price in its caption, or a caption that is not drawn)."""
     m = PRICE.search(picture.caption)
-    if not m or not any(m.group(0) in arg for arg in resgen.picture_command(picture, "out.png")):
+    runs = resgen.picture_commands(picture, "out.png")
+    if not m or not any(m.group(0) in arg for run in runs for arg in run):
         return None
     return int(m.group(1)) if m.group(1) else 0
 

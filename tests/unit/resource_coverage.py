@@ -7,8 +7,8 @@ Every ".png"/".mp3" string literal in the C++ (and Objective-C) sources under th
 must name a manifest entry. A printf pattern ("load_teacher%d.png", "%02d.png") must match at
 least one entry; a literal that starts with "/" is a path suffix ("/back.png"); a bare extension
 (".png") is a piece of a built name and is skipped. Malformed manifest lines fail the check too.
-With --resources, the generated folder must hold every entry: pictures of exactly their declared
-size, sounds that are MP3 data.
+With --resources, the generated folder must hold every entry: whole pictures of exactly their
+declared size, sounds that are MP3 data.
 """
 
 import argparse
@@ -107,25 +107,16 @@ def png_size(path):
     return struct.unpack(">II", head[16:24])
 
 
-def looks_like_mp3(path):
-    with open(path, "rb") as f:
-        head = f.read(4)
-    return head[:3] == b"ID3" or (len(head) >= 2 and head[0] == 0xFF and (head[1] & 0xE0) == 0xE0)
-
-
 def generated_problems(entries, folder):
     problems = []
     for e in entries:
         path = os.path.join(folder, e.name)
         if not os.path.isfile(path):
             problems.append(f"{e.name}: not generated")
-        elif isinstance(e, resgen.Picture):
-            size = png_size(path)
-            if size != (e.width, e.height):
-                got = "not a PNG" if size is None else "%dx%d" % size
-                problems.append(f"{e.name}: {got}, the manifest says {e.width}x{e.height}")
-        elif not looks_like_mp3(path):
-            problems.append(f"{e.name}: not MP3 data")
+        else:
+            problem = resgen.written_problem(path, e)
+            if problem:
+                problems.append(f"{e.name}: {problem}")
     return problems
 
 

@@ -28,12 +28,14 @@ def write(path, text):
         f.write(text)
 
 
-def tiny_png(width, height):
+def tiny_png(width, height, idat=None):
+    """A clear RGBA picture; idat, if given, replaces its image data (with right CRCs)."""
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-    raw = b"".join(b"\0" + b"\0\0\0\0" * width for _ in range(height))
+    if idat is None:
+        idat = zlib.compress(b"".join(b"\0" + b"\0\0\0\0" * width for _ in range(height)))
     return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-            + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+            + chunk(b"IDAT", idat) + chunk(b"IEND", b""))
 
 
 class CoverageTest(unittest.TestCase):
@@ -171,7 +173,7 @@ class GeneratorCacheTest(unittest.TestCase):
                             "drop.mp3 | effect | 0.1 | sine 880 0.1\n")
             self.assertEqual(resgen.generate(manifest, out, state, 2), 0)
             self.assertEqual(rc.png_size(os.path.join(out, "keep.png")), (30, 20))
-            self.assertTrue(rc.looks_like_mp3(os.path.join(out, "drop.mp3")))
+            self.assertIsNone(resgen.written_problem(os.path.join(out, "drop.mp3")))
             kept = os.stat(os.path.join(out, "keep.png")).st_ino
 
             write(manifest, "keep.png | 30x20 | #336699 | rounded | 留\n"
