@@ -292,16 +292,20 @@ int zuzided::synAlPs()
     cocos2d::UserDefault* store = cocos2d::UserDefault::getInstance();
     GameConfig* config = GameConfig::getInstance();
     const int before = config->getLeftCoins();
-    const int number = settledCredit() + 1;
-    PlatformUtil::getInstance()->addCoins(points);
-    store->setIntegerForKey(kCreditNumberKey, number);
+    // The coins and the record of their credit: one save.
+    store->beginBatch();
+    store->setIntegerForKey(kCreditNumberKey, settledCredit() + 1);
     store->setIntegerForKey(kCreditPointsKey, points);
-    if (!store->flush()) {
+    PlatformUtil::getInstance()->addCoins(points);
+    if (!store->endBatch()) {
         // Not on disk: the points stay stored for a later check, and the
-        // credit is taken back so that check does not count them twice.
-        config->setLeftCoins(before);
+        // credit is taken back, its record with it, so that check does not
+        // count them twice.
+        store->beginBatch();
         store->deleteValueForKey(kCreditNumberKey);
         store->deleteValueForKey(kCreditPointsKey);
+        config->setLeftCoins(before);
+        store->endBatch();
         cocos2d::log("offer wall: the coins could not be saved; %d points kept for the next check", points);
         return points;
     }
