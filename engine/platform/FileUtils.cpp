@@ -510,6 +510,13 @@ std::string moveAside(const std::string& path, int& error)
             return std::string();
         }
     }
+    // A file set aside is for the player alone, as the stores are (an older
+    // store may have been readable by all); nothing else is touched.
+    struct stat st;
+    if (::fstatat(dirFd, aside.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+        (st.st_mode & 077) != 0) {
+        ::fchmodat(dirFd, aside.c_str(), st.st_mode & 0700, 0);
+    }
     numbers.push_back(next);
     std::sort(numbers.begin(), numbers.end());
     // The oldest go; a directory set aside is not the game's to empty, and stays.

@@ -92,7 +92,8 @@ public:
     // a directory) out of the way by renaming it to "<path>.corrupt-N", N one
     // past the highest such number beside it: nothing is opened, read or
     // copied, a link is moved itself (its target is never touched), and no
-    // name already taken is replaced. The folder is synced after. Of the
+    // name already taken is replaced; a regular file loses any permission for
+    // others than its owner. The folder is synced after. Of the
     // "<path>.corrupt-N" beside it, the kKeptAsideCopies newest stay and older
     // ones are removed (but a directory, which stays). `why` says what is
     // wrong with it ("is damaged") in the one log line that tells what was

@@ -244,6 +244,9 @@ TEST_F(FileUtilsTest, SetAsideRenamesWhatIsThereAndKeepsTheNewestFew)
         struct stat after;
         ASSERT_EQ(::lstat(aside.c_str(), &after), 0);
         EXPECT_EQ(after.st_ino, before.st_ino) << "renamed, not copied";
+        if (S_ISREG(after.st_mode)) {
+            EXPECT_EQ(after.st_mode & 0777, 0600u) << "a file set aside is the player's alone";
+        }
         EXPECT_TRUE(planted.intact(aside));
         EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
         EXPECT_NE(logged.find("is odd; set aside as \"" + aside + "\""), std::string::npos) << logged;
