@@ -45,7 +45,7 @@ MAX_WRITES = 200
 PAST_A_CHECK = "net up\nawait-http\nwait 3.5\nexpect scene MenuScene\nwait 35\n"
 
 
-def RELEASED(src):
+def released_args(src):
     """The options of a released game whose region lookup fails at once."""
     return ["--online-config", os.path.join(src, "resources/online-params.json"), "--seed", "3",
             "--region-endpoints",
@@ -92,16 +92,22 @@ def run_game(game, folder, script, args, env=None, stdin=None):
                           input=stdin, capture_output=True, text=True, timeout=120, env=env)
 
 
-def stop_after(game, src, scratch, n):
-    """Plays the journey killed after write n, restarts; (finished, state, problem)."""
+def seeded_folder(scratch, n, store, settings):
+    """A data folder of its own for the stop after write n, holding the two stores given."""
     folder = os.path.join(scratch, "kill-%d" % n)
     os.makedirs(folder)
     with open(os.path.join(folder, "UserDefault.xml"), "w", encoding="utf-8") as f:
-        f.write(SEED_STORE)
+        f.write(store)
     with open(os.path.join(folder, "native-settings.json"), "w", encoding="utf-8") as f:
-        f.write(SEED_SETTINGS)
+        f.write(settings)
+    return folder
+
+
+def stop_after(game, src, scratch, n):
+    """Plays the journey killed after write n, restarts; (finished, state, problem)."""
+    folder = seeded_folder(scratch, n, SEED_STORE, SEED_SETTINGS)
     env = dict(os.environ, ZQ_KILL_AFTER_WRITES=str(n))
-    played = run_game(game, folder, os.path.join(src, "tests/kill/journey.txt"), RELEASED(src), env=env)
+    played = run_game(game, folder, os.path.join(src, "tests/kill/journey.txt"), released_args(src), env=env)
     finished = played.returncode == 0
     if not finished and played.returncode != -9:
         return finished, None, "the journey failed (status %d):\n%s" % (played.returncode, played.stderr[-3000:])
@@ -120,7 +126,7 @@ def stop_after(game, src, scratch, n):
     if read_state(folder) != state:
         return finished, state, "the restart changed %s into %s" % (state, read_state(folder))
     # Released, a check finishes what the stop interrupted: every point credited, once.
-    again = run_game(game, folder, "-", RELEASED(src), stdin=PAST_A_CHECK)
+    again = run_game(game, folder, "-", released_args(src), stdin=PAST_A_CHECK)
     if again.returncode != 0:
         return finished, state, "the released restart failed (status %d):\n%s" % (again.returncode,
                                                                                  again.stderr[-3000:])

@@ -13,31 +13,24 @@ import shutil
 import sys
 import tempfile
 
-from kill_test import RELEASED, read_state, run_game
+from kill_test import PAST_A_CHECK, read_state, released_args, run_game, seeded_folder
 
 SEED_STORE = """<?xml version="1.0" encoding="utf-8"?>
 <userDefaultRoot><entry key="first_time">false</entry><entry key="LeftCoins_Number">5000</entry></userDefaultRoot>
 """
 SEED_SETTINGS = '{"HWSCORERECODE":{"int":40}}'
-# Released, past the first 30-second check.
-PAST_A_CHECK = "net up\nawait-http\nwait 3.5\nexpect scene MenuScene\nwait 35\n"
 MAX_WRITES = 20
 
 
 def main():
     game, src = sys.argv[1], sys.argv[2]
-    released = RELEASED(src)
+    released = released_args(src)
     scratch = tempfile.mkdtemp(prefix="zq-wall-credit-")
     failures = []
     finished = False
     try:
         for n in range(1, MAX_WRITES + 1):
-            folder = os.path.join(scratch, "kill-%d" % n)
-            os.makedirs(folder)
-            with open(os.path.join(folder, "UserDefault.xml"), "w", encoding="utf-8") as f:
-                f.write(SEED_STORE)
-            with open(os.path.join(folder, "native-settings.json"), "w", encoding="utf-8") as f:
-                f.write(SEED_SETTINGS)
+            folder = seeded_folder(scratch, n, SEED_STORE, SEED_SETTINGS)
             env = dict(os.environ, ZQ_KILL_AFTER_WRITES=str(n))
             played = run_game(game, folder, "-", released, env=env, stdin=PAST_A_CHECK)
             finished = played.returncode == 0
