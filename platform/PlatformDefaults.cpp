@@ -1,12 +1,9 @@
 #include "PlatformDefaults.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include <rapidjson/document.h>

@@ -33,8 +33,8 @@ public:
 
     // Points the store at another file: a directory (existing, or given with a
     // trailing '/') means "UserDefault.xml" inside it; a path ending in
-    // "UserDefault.xml" names the file, whatever is there. Pending writes go to the
-    // old file first; the new file is read on next access.
+    // "UserDefault.xml" names the file, whatever is there. Pending writes go
+    // to the old file first; the new file is read on next access.
     static void setFilePath(const std::string& path);
     static std::string getFilePath();
     // Forgets the in-memory state without writing it, so the next access
@@ -77,8 +77,9 @@ public:
     // store is saved, false when the write failed; what is unsaved stays
     // pending for the next flush. Not told when nothing was pending, nor for
     // a flush held back by a batch or refused because the file on disk may
-    // not be read (that is no full disk, and was said once in the log). Called on the flushing thread, after the
-    // store's lock is let go. Empty: nobody is told.
+    // not be read (that is no full disk, and the log said so once). Called
+    // on the flushing thread, after the store's lock is let go. Empty: nobody
+    // is told.
     static void setSaveObserver(std::function<void(bool saved)> observer);
 
 private:
