@@ -1,15 +1,9 @@
 #include "PlatformDefaults.h"
 
-#include <dirent.h>
-#include <unistd.h>
-
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include <rapidjson/document.h>
@@ -21,51 +15,6 @@
 #include "platform/FileUtils.h"
 
 namespace {
-
-// Damaged copies kept beside the settings file; older ones are dropped.
-const int kKeptDamagedCopies = 5;
-
-// The numbers n of the copies "<path>.corrupt-n" beside the file, ascending.
-std::vector<long> damagedCopyNumbers(const std::string& path)
-{
-    std::vector<long> numbers;
-    const size_t slash = path.find_last_of('/');
-    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    const std::string prefix = path.substr(slash == std::string::npos ? 0 : slash + 1) + ".corrupt-";
-    DIR* d = ::opendir(dir.c_str());
-    if (!d) return numbers;
-    while (const dirent* entry = ::readdir(d)) {
-        const std::string name = entry->d_name;
-        if (name.compare(0, prefix.size(), prefix) != 0) continue;
-        const std::string digits = name.substr(prefix.size());
-        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
-            continue;
-        numbers.push_back(std::strtol(digits.c_str(), nullptr, 10));
-    }
-    ::closedir(d);
-    std::sort(numbers.begin(), numbers.end());
-    return numbers;
-}
-
-// Keeps the damaged bytes as "<path>.corrupt-n", n one past the newest copy,
-// and drops the oldest copies beyond the bound. Empty when nothing was kept.
-std::string keepDamagedCopy(const std::string& path, const std::string& bytes)
-{
-    std::vector<long> numbers = damagedCopyNumbers(path);
-    long next = numbers.empty() ? 1 : numbers.back() + 1;
-    std::string copy = path + ".corrupt-" + std::to_string(next);
-    // Never over an earlier copy, whatever holds the next name.
-    int error = 0;
-    const long last = next + 1000;
-    while (!cocos2d::FileUtils::writeNewFileDurably(copy, bytes, error)) {
-        if (error != EEXIST || next >= last) return std::string();
-        copy = path + ".corrupt-" + std::to_string(++next);
-    }
-    numbers.push_back(next);
-    for (size_t i = 0; i + kKeptDamagedCopies < numbers.size(); ++i)
-        ::unlink((path + ".corrupt-" + std::to_string(numbers[i])).c_str());
-    return copy;
-}
 
 // The settings file as a JSON document; false when it does not parse. The
 // format nests two deep (entries holding a typed value); a little more is
@@ -184,49 +133,50 @@ void PlatformDefaults::load()
     int error = 0;
     if (!cocos2d::FileUtils::readFileAt(path, text, error)) {
         if (error == ENOENT || error == ENOTDIR) return;  // first run: nothing stored yet
-        // Unreadable is not damaged: what it holds (points not yet turned into
-        // coins) must survive until it can be read again.
+        if (cocos2d::FileUtils::isForeignStateFile(error)) {
+            // No settings file the game wrote (a link, a FIFO, a device, a
+            // folder, a huge file): out of the way, and new settings from here on.
+            const std::string why = "is " + cocos2d::FileUtils::describeReadError(error);
+            m_unreadable = cocos2d::FileUtils::setAside(path, why).empty();
+            return;
+        }
+        // A file the program may not read is the player's to fix: what it
+        // holds (points not yet turned into coins) must survive until it can
+        // be read again.
         m_unreadable = true;
-        cocos2d::log("native settings: cannot read %s (%s); running on defaults, the file is left as it is",
+        cocos2d::log("native settings: cannot read %s (%s); running on defaults, and nothing is saved until it can "
+                     "be read",
                      cocos2d::escapeForLog(path).c_str(), cocos2d::FileUtils::describeReadError(error).c_str());
         return;
     }
 
     std::vector<std::string> skipped;
     if (!readEntries(text, m_values, &skipped)) {
-        const std::string copy = keepDamagedCopy(path, text);
-        if (copy.empty()) {
-            m_unreadable = true;
-            cocos2d::log("native settings: %s is damaged and no copy of it could be kept; running on defaults, "
-                         "the file is left as it is",
-                         cocos2d::escapeForLog(path).c_str());
-            return;
-        }
-        ::unlink(path.c_str());
-        cocos2d::log("native settings: %s is damaged; kept as %s, starting empty",
-                     cocos2d::escapeForLog(path).c_str(), cocos2d::escapeForLog(copy).c_str());
+        m_unreadable = cocos2d::FileUtils::setAside(path, "is damaged").empty();
         return;
     }
     for (const std::string& key : skipped)
         cocos2d::log("native settings: the entry \"%s\" of %s cannot be read; left out",
                      cocos2d::escapeForLog(key).c_str(), cocos2d::escapeForLog(path).c_str());
     if (skipped.empty()) return;
-    const std::string copy = keepDamagedCopy(path, text);
-    if (copy.empty()) {
-        // Without a copy, a save would erase the entries left out.
+    // The file as it was goes aside, then the readable entries are saved, so
+    // the next start finds no damage again.
+    if (cocos2d::FileUtils::setAside(path, "holds entries that cannot be read").empty()) {
+        // Kept in place, a save would erase the entries left out.
         m_unreadable = true;
-        cocos2d::log("native settings: no copy of %s could be kept; it will not be written over",
-                     cocos2d::escapeForLog(path).c_str());
         return;
     }
-    cocos2d::log("native settings: %s as it was is kept as %s", cocos2d::escapeForLog(path).c_str(),
-                 cocos2d::escapeForLog(copy).c_str());
-    save();  // the readable entries, so the next start finds no damage again
+    save();
 }
 
 bool PlatformDefaults::save()
 {
-    m_unsaved = m_unreadable || !writeFile();
+    if (m_unreadable) {
+        // Refused, not failed: no write was tried (the load said why).
+        m_unsaved = true;
+        return false;
+    }
+    m_unsaved = !writeFile();
     if (m_saveObserver) m_saveObserver(!m_unsaved);
     return !m_unsaved;
 }
@@ -299,6 +249,13 @@ bool PlatformDefaults::setInteger(const std::string& key, int value)
 {
     load();
     m_values[key] = Value{Value::INT, static_cast<double>(value)};
+    return save();
+}
+
+bool PlatformDefaults::setIntegers(const std::vector<std::pair<std::string, int>>& values)
+{
+    load();
+    for (const auto& kv : values) m_values[kv.first] = Value{Value::INT, static_cast<double>(kv.second)};
     return save();
 }
 

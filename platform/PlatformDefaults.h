@@ -3,15 +3,18 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <rapidjson/fwd.h>
 
 // The phone's per-application settings, separate from the engine's
 // key-value store. One JSON file in the data directory, rewritten durably on
-// every change. What can be read is kept entry by entry; a damaged file is
-// kept as "<file>.corrupt-N" (the newest few), and a file that cannot be read
-// at all is left alone and never written over (the settings run on defaults).
+// every change. What can be read is kept entry by entry; a damaged file, or
+// what is no settings file (a link, a FIFO, a device, a folder, a huge file),
+// is set aside by renaming it (FileUtils::setAside), and a file the program
+// may not read is left alone and never written over (the settings run on
+// defaults).
 // A change that could not be written stays in memory as unsaved; the next
 // write (the next change, or `flush`) writes it with everything else.
 class PlatformDefaults {
@@ -27,6 +30,9 @@ public:
     // Each change is written through at once; false when it could not be
     // saved (it stays in memory, unsaved).
     bool setInteger(const std::string& key, int value);
+    // Several integers in one write: a stop at any moment leaves all of them
+    // saved or none.
+    bool setIntegers(const std::vector<std::pair<std::string, int>>& values);
     bool setBool(const std::string& key, bool value);
     bool setDate(const std::string& key, double secondsSince1970);
     bool removeKey(const std::string& key);
@@ -36,8 +42,8 @@ public:
     bool hasUnsavedChanges() const { return m_unsaved; }
 
     // Told after every write that was tried: true when the settings are
-    // saved, false when they are not (the write failed, or the file is
-    // unreadable and never written over). Empty: nobody is told.
+    // saved, false when the write failed. Not told of a write refused over a
+    // file the program may not read. Empty: nobody is told.
     void setSaveObserver(std::function<void(bool saved)> observer);
 
     // Default: "native-settings.json" in the engine's writable path.
@@ -66,15 +72,15 @@ private:
     static bool readEntries(const std::string& text, std::map<std::string, Value>& values,
                             std::vector<std::string>* skipped);
     void load();
-    // Writes the settings (unless the file is unreadable) and tells the save
-    // observer; false when they stay unsaved.
+    // Writes the settings (unless the file may not be read) and tells the
+    // save observer of a write tried; false when they stay unsaved.
     bool save();
     bool writeFile() const;
 
     std::map<std::string, Value> m_values;
     std::string m_path;
     bool m_loaded = false;
-    // The file could not be read (or its damage kept): never write over it.
+    // The file may not be read (or could not be set aside): never write over it.
     bool m_unreadable = false;
     // A change in memory that the file does not hold yet.
     bool m_unsaved = false;

@@ -45,6 +45,11 @@ const char* const kShowGoodAlert = "ShowGoodAlert";
 const char* const kVideoPage = "http://zivara.games.example/video";
 const char* const kTrackingHost = "track.zivara.games.example";
 int g_window = 0;  // the desktop's game window
+// An offer-wall credit under way, in the game's store: its number and points.
+const char* const kCreditNumberKey = "HWCreditNumber";
+const char* const kCreditPointsKey = "HWCreditPoints";
+// In the native settings: the number of the last credit whose points are out.
+const char* const kSettledCreditKey = "HWSettledCredit";
 
 // The aggregator's application keys, one for tablets and one for phones.
 const char* const kAggregatorTabletKey = "7c3e9a1f5b2d48e6a0c4f8b1d3e5a7c9";
@@ -56,6 +61,43 @@ const float kTabletBannerHeight = 90;
 const char* const kNotificationOrigin = "bracken";
 
 bool adsRemoved() { return GameConfig::getInstance()->getRemoveAd(); }
+
+// The number of the last credit the native settings have settled; one out of
+// range (a file edited by hand) counts as none.
+int settledCredit()
+{
+    const int settled = PlatformDefaults::getInstance()->getInteger(kSettledCreditKey, 0);
+    return settled >= 0 && settled < INT_MAX ? settled : 0;
+}
+
+// Points become coins exactly once, wherever the program stops. A credit is
+// three saves: the game's store takes the coins together with a record of
+// the credit (its number and points); the native settings take the points
+// out together with that number as the last one settled; the store drops the
+// record. A check that finds a record finishes that credit first (takes the
+// points out if the settings have not settled it, then drops the record),
+// and a new credit starts only once the settings are saved whole.
+bool settleWallCredit()
+{
+    cocos2d::UserDefault* store = cocos2d::UserDefault::getInstance();
+    const int number = store->getIntegerForKey(kCreditNumberKey, 0);
+    if (number < 1) return true;
+    PlatformDefaults* settings = PlatformDefaults::getInstance();
+    if (settledCredit() < number) {
+        const long long points = std::max(0, store->getIntegerForKey(kCreditPointsKey, 0));
+        const long long left = std::max(0LL, settings->getInteger(HelloWorldManage::kScoreKey, 0) - points);
+        const int leftPoints = static_cast<int>(left);
+        if (!settings->setIntegers({{HelloWorldManage::kScoreKey, leftPoints}, {kSettledCreditKey, number}})) {
+            cocos2d::log("offer wall: credit %d is not settled yet; no new credit before it is", number);
+            return false;
+        }
+    }
+    store->deleteValueForKey(kCreditNumberKey);
+    store->deleteValueForKey(kCreditPointsKey);
+    // Should this fail, the record stays and the next check drops it again.
+    store->flush();
+    return true;
+}
 }  // namespace
 
 zuzided* zuzided::shareApplication()
@@ -238,24 +280,37 @@ void zuzided::initAls()
 
 int zuzided::synAlPs()
 {
-    // Also the native settings' chance to write what an earlier write could not.
-    PlatformDefaults::getInstance()->flush();
+    PlatformDefaults* settings = PlatformDefaults::getInstance();
+    // Also the native settings' chance to write what an earlier write could
+    // not; a credit needs them saved whole.
+    if (!settings->flush() || !settleWallCredit()) {
+        return hwManager ? settings->getInteger(HelloWorldManage::kScoreKey, 0) : 0;
+    }
     if (!hwManager) return 0;
-    int points = hwManager->queryScore();
+    const int points = hwManager->queryScore();
     if (points < 1) return points;
-    // Coins first, on disk, and only then the points out of the wall's store:
-    // a crash in between can credit twice but never lose what was earned.
+    cocos2d::UserDefault* store = cocos2d::UserDefault::getInstance();
     GameConfig* config = GameConfig::getInstance();
     const int before = config->getLeftCoins();
+    // The coins and the record of their credit: one save.
+    store->beginBatch();
+    store->setIntegerForKey(kCreditNumberKey, settledCredit() + 1);
+    store->setIntegerForKey(kCreditPointsKey, points);
     PlatformUtil::getInstance()->addCoins(points);
-    if (!cocos2d::UserDefault::getInstance()->flush()) {
+    if (!store->endBatch()) {
         // Not on disk: the points stay stored for a later check, and the
-        // credit is taken back so that check does not count them twice.
+        // credit is taken back, its record with it, so that check does not
+        // count them twice.
+        store->beginBatch();
+        store->deleteValueForKey(kCreditNumberKey);
+        store->deleteValueForKey(kCreditPointsKey);
         config->setLeftCoins(before);
+        store->endBatch();
         cocos2d::log("offer wall: the coins could not be saved; %d points kept for the next check", points);
         return points;
     }
-    hwManager->expenseScore(points);
+    // The coins are the player's now; what follows only finishes the credit.
+    settleWallCredit();
     return 0;
 }
 

@@ -352,7 +352,8 @@ int createTemporaryFile(const std::string& path, std::string& tmpPath)
         for (size_t i = 0; i < kTemporarySuffixLength; ++i) {
             name += kTemporaryLetters[draw() % letters];
         }
-        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        // The player's own state: for the player alone.
+        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0) {
             tmpPath = name;
             return fd;
@@ -363,23 +364,6 @@ int createTemporaryFile(const std::string& path, std::string& tmpPath)
     }
     errno = EEXIST;
     return -1;
-}
-
-// Puts the finished temporary file at `path` only when nothing is there.
-bool placeWithoutReplacing(const std::string& tmpPath, const std::string& path)
-{
-    if (::renameat2(AT_FDCWD, tmpPath.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) {
-        return true;
-    }
-    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
-        return false;
-    }
-    // A file system without that rename: a hard link never replaces either.
-    if (::link(tmpPath.c_str(), path.c_str()) != 0) {
-        return false;
-    }
-    ::unlink(tmpPath.c_str());
-    return true;
 }
 
 void syncDirectory(const std::string& dir)
@@ -393,45 +377,36 @@ void syncDirectory(const std::string& dir)
     }
 }
 
-enum class Placing { Replace, OnlyNew };
-
-bool writeThroughTemporary(const std::string& path, const std::string& text, Placing placing, int& error)
+bool writeThroughTemporary(const std::string& path, const std::string& text)
 {
     if (testing::failWriteIfInjected(path)) {
-        error = errno;
         return false;
     }
     std::string dir = directoryOf(path);
     if (!FileUtils::createDirectory(dir)) {
-        error = errno;
-        log("FileUtils: cannot create \"%s\": %s", escapeForLog(dir).c_str(), std::strerror(error));
+        log("FileUtils: cannot create \"%s\": %s", escapeForLog(dir).c_str(), std::strerror(errno));
         return false;
     }
     std::string tmpPath;
     int fd = createTemporaryFile(path, tmpPath);
     if (fd < 0) {
-        error = errno;
-        log("FileUtils: cannot write a temporary file beside \"%s\": %s", escapeForLog(path).c_str(), std::strerror(error));
+        log("FileUtils: cannot write a temporary file beside \"%s\": %s", escapeForLog(path).c_str(),
+            std::strerror(errno));
         return false;
     }
     bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-    error = ok ? 0 : errno;
+    int error = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
         error = errno;
     }
-    if (ok) {
-        ok = placing == Placing::Replace ? ::rename(tmpPath.c_str(), path.c_str()) == 0
-                                         : placeWithoutReplacing(tmpPath, path);
-        if (!ok) {
-            error = errno;
-        }
+    if (ok && ::rename(tmpPath.c_str(), path.c_str()) != 0) {
+        ok = false;
+        error = errno;
     }
     if (!ok) {
         ::unlink(tmpPath.c_str());
-        if (!(placing == Placing::OnlyNew && error == EEXIST)) {
-            log("FileUtils: cannot save \"%s\": %s", escapeForLog(path).c_str(), std::strerror(error));
-        }
+        log("FileUtils: cannot save \"%s\": %s", escapeForLog(path).c_str(), std::strerror(error));
         return false;
     }
     // The rename itself is durable only once the directory is synced.
@@ -440,17 +415,145 @@ bool writeThroughTemporary(const std::string& path, const std::string& text, Pla
     return true;
 }
 
+const char kAsideInfix[] = ".corrupt-";
+
+// The number N of a name "<base>.corrupt-N", or -1 for any other name.
+long asideNumber(const std::string& name, const std::string& base)
+{
+    const std::string prefix = base + kAsideInfix;
+    if (name.size() <= prefix.size() || name.size() > prefix.size() + 9 ||
+        name.compare(0, prefix.size(), prefix) != 0) {
+        return -1;
+    }
+    long number = 0;
+    for (size_t i = prefix.size(); i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9') {
+            return -1;
+        }
+        number = number * 10 + (name[i] - '0');
+    }
+    return number;
+}
+
+// The numbers of the names "<base>.corrupt-N" in the open directory, ascending.
+std::vector<long> asideNumbers(int dirFd, const std::string& base)
+{
+    std::vector<long> numbers;
+    int listFd = ::dup(dirFd);
+    DIR* folder = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+    if (!folder) {
+        if (listFd >= 0) {
+            ::close(listFd);
+        }
+        return numbers;
+    }
+    while (const dirent* entry = ::readdir(folder)) {
+        long number = asideNumber(entry->d_name, base);
+        if (number >= 0) {
+            numbers.push_back(number);
+        }
+    }
+    ::closedir(folder);
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+// Renames `from` to `to` in the open directory, never replacing what is at `to`.
+bool renameWithoutReplacing(int dirFd, const std::string& from, const std::string& to)
+{
+    if (::renameat2(dirFd, from.c_str(), dirFd, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
+        return false;
+    }
+    // A file system without that rename: a second name never replaces
+    // either. Only for what takes one (a directory does not): then a plain
+    // rename to a name seen free, in the folder this process holds locked.
+    if (::linkat(dirFd, from.c_str(), dirFd, to.c_str(), 0) == 0) {
+        ::unlinkat(dirFd, from.c_str(), 0);
+        return true;
+    }
+    if (errno == EEXIST) {
+        return false;
+    }
+    struct stat st;
+    if (::fstatat(dirFd, to.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::renameat(dirFd, from.c_str(), dirFd, to.c_str()) == 0;
+}
+
+// FileUtils::setAside without its log line; `error` says why nothing was moved.
+std::string moveAside(const std::string& path, int& error)
+{
+    const size_t slash = path.rfind('/');
+    const std::string dir = directoryOf(path);
+    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) {
+        error = errno;
+        return std::string();
+    }
+    std::vector<long> numbers = asideNumbers(dirFd, base);
+    long next = numbers.empty() ? 1 : numbers.back() + 1;
+    std::string aside;
+    for (const long last = next + 1000;; ++next) {
+        aside = base + kAsideInfix + std::to_string(next);
+        if (renameWithoutReplacing(dirFd, base, aside)) {
+            break;
+        }
+        if (errno != EEXIST || next >= last) {
+            error = errno;
+            ::close(dirFd);
+            return std::string();
+        }
+    }
+    // A file set aside is for the player alone, as the stores are (an older
+    // store may have been readable by all); nothing else is touched.
+    struct stat st;
+    if (::fstatat(dirFd, aside.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+        (st.st_mode & 077) != 0) {
+        ::fchmodat(dirFd, aside.c_str(), st.st_mode & 0700, 0);
+    }
+    numbers.push_back(next);
+    std::sort(numbers.begin(), numbers.end());
+    // The oldest go; a directory set aside is not the game's to empty, and stays.
+    for (size_t i = 0; i + FileUtils::kKeptAsideCopies < numbers.size(); ++i) {
+        ::unlinkat(dirFd, (base + kAsideInfix + std::to_string(numbers[i])).c_str(), 0);
+    }
+    if (::fsync(dirFd) != 0) {
+        log("FileUtils: cannot sync \"%s\": %s", escapeForLog(dir).c_str(), std::strerror(errno));
+    }
+    ::close(dirFd);
+    return (dir == "/" ? dir : dir + "/") + aside;
+}
+
 }  // namespace
 
 bool FileUtils::writeFileDurably(const std::string& path, const std::string& text)
 {
-    int error = 0;
-    return writeThroughTemporary(path, text, Placing::Replace, error);
+    return writeThroughTemporary(path, text);
 }
 
-bool FileUtils::writeNewFileDurably(const std::string& path, const std::string& text, int& error)
+bool FileUtils::isForeignStateFile(int error)
 {
-    return writeThroughTemporary(path, text, Placing::OnlyNew, error);
+    return error == kNotRegularFile || error == EFBIG;
+}
+
+std::string FileUtils::setAside(const std::string& path, const std::string& why)
+{
+    int error = 0;
+    std::string aside = moveAside(path, error);
+    if (aside.empty()) {
+        log("FileUtils: \"%s\" %s and cannot be set aside (%s); it stays as it is, and nothing is saved over it",
+            escapeForLog(path).c_str(), why.c_str(), std::strerror(error));
+    } else {
+        log("FileUtils: \"%s\" %s; set aside as \"%s\", a new one is saved in its place", escapeForLog(path).c_str(),
+            why.c_str(), escapeForLog(aside).c_str());
+    }
+    return aside;
 }
 
 int FileUtils::removeStaleTemporaries(const std::string& dir)
@@ -481,9 +584,10 @@ bool FileUtils::readFileAt(const std::string& path, std::string& text, int& erro
 {
     text.clear();
     // Something else than a regular file is not even opened: opening a
-    // device can act on it, and a FIFO would wait for a writer.
+    // device can act on it, a FIFO would wait for a writer, and a link would
+    // lead outside the folder.
     struct stat st;
-    if (::stat(path.c_str(), &st) != 0) {
+    if (::lstat(path.c_str(), &st) != 0) {
         error = errno;
         return false;
     }
@@ -491,11 +595,11 @@ bool FileUtils::readFileAt(const std::string& path, std::string& text, int& erro
         error = kNotRegularFile;
         return false;
     }
-    // Without blocking and checked again once open, should it have been
-    // swapped in between.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // Without blocking or following a link, and checked again once open,
+    // should it have been swapped in between.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-        error = errno;
+        error = errno == ELOOP ? kNotRegularFile : errno;
         return false;
     }
     if (::fstat(fd, &st) != 0) {

@@ -61,30 +61,45 @@ public:
     // readFileAt's reason for something that is not a regular file.
     static constexpr int kNotRegularFile = EINVAL;
 
-    // The whole regular file at exactly `path` (no search paths; a link to a
-    // regular file is followed), for the game's own state files. False with
-    // the reason in `error`: ENOENT or ENOTDIR, there is no such file;
-    // kNotRegularFile, something else is there (a FIFO, a device, a
-    // directory), which is never read and never waited for; EFBIG, it holds
-    // more than `maxBytes` (no more than maxBytes + 1 bytes are read); or the
-    // error of the open or the read.
+    // The whole regular file at exactly `path` (no search paths, and no link
+    // followed: a link there is not a regular file), for the game's own state
+    // files. False with the reason in `error`: ENOENT or ENOTDIR, there is no
+    // such file; kNotRegularFile, something else is there (a link, a FIFO, a
+    // device, a directory), which is never opened for reading and never
+    // waited for; EFBIG, it holds more than `maxBytes` (no more than
+    // maxBytes + 1 bytes are read); or the error of the open or the read.
     static bool readFileAt(const std::string& path, std::string& bytes, int& error,
                            std::size_t maxBytes = kMaxStateFileBytes);
     // readFileAt's `error` in words, for a log line.
     static std::string describeReadError(int error);
+    // True for the errors of readFileAt that say the thing at the path is no
+    // file the game could have written (not a regular file, or too large):
+    // it is to be set aside, not waited for.
+    static bool isForeignStateFile(int error);
 
     // Replaces the file at `path` durably: the bytes go to a new temporary
-    // file of this write's own beside it ("<name>.tmp.XXXXXX", created afresh,
-    // so neither a file nor a link already there is ever opened), which is
-    // synced, renamed over `path`, then the directory synced: a crash at any
-    // point leaves either the old file or the new one. False, with a log
-    // line, when it could not be written (the old file stays, the temporary
-    // file is removed).
+    // file of this write's own beside it ("<name>.tmp.XXXXXX", created afresh
+    // with mode 0600, so neither a file nor a link already there is ever
+    // opened), which is synced, renamed over `path`, then the directory
+    // synced: a crash at any point leaves either the old file or the new one.
+    // False, with a log line, when it could not be written (the old file
+    // stays, the temporary file is removed).
     static bool writeFileDurably(const std::string& path, const std::string& bytes);
-    // As writeFileDurably, for a file that must not replace anything (a kept
-    // copy of a damaged file): false with `error` EEXIST, and no log line,
-    // when something is at `path` already; it stays as it is.
-    static bool writeNewFileDurably(const std::string& path, const std::string& bytes, int& error);
+
+    // How many things set aside beside one state file are kept.
+    static constexpr int kKeptAsideCopies = 5;
+    // Moves whatever is at `path` (a damaged file, a link, a FIFO, a device,
+    // a directory) out of the way by renaming it to "<path>.corrupt-N", N one
+    // past the highest such number beside it: nothing is opened, read or
+    // copied, a link is moved itself (its target is never touched), and no
+    // name already taken is replaced; a regular file loses any permission for
+    // others than its owner. The folder is synced after. Of the
+    // "<path>.corrupt-N" beside it, the kKeptAsideCopies newest stay and older
+    // ones are removed (but a directory, which stays). `why` says what is
+    // wrong with it ("is damaged") in the one log line that tells what was
+    // done. The new path, or "" when nothing could be moved (it then stays).
+    static std::string setAside(const std::string& path, const std::string& why);
+
     // Removes the temporary files of writes that never finished (the writer
     // was killed) from `dir`; the number removed. Only for a directory no
     // other writer uses at the same time: the data folder while this process

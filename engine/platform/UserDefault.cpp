@@ -1,8 +1,6 @@
 #include "platform/UserDefault.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <tinyxml2.h>
 
@@ -11,7 +9,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <mutex>
 
 #include "base/ccLog.h"
@@ -126,43 +123,20 @@ bool fromHex(const char* hex, std::string& bytes)
     return true;
 }
 
-// Keeps the damaged bytes as "<file>.corrupt-<timestamp>" (with "-n" after
-// it when that name is taken: an earlier copy is never replaced), then
-// removes the damaged file. False when no copy could be kept: the file must
-// then stay, and never be written over.
-bool setAside(const std::string& path, const std::string& bytes)
-{
-    if (bytes.empty()) {
-        // Nothing to keep; the next flush replaces it.
-        log("UserDefault: \"%s\" is empty, starting with an empty store", escapeForLog(path).c_str());
-        return true;
-    }
-    char stamp[32];
-    std::time_t now = std::time(nullptr);
-    struct tm local;
-    localtime_r(&now, &local);
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    std::string aside = path + ".corrupt-" + stamp;
-    int error = 0;
-    for (int n = 1; !FileUtils::writeNewFileDurably(aside, bytes, error); ++n) {
-        if (error != EEXIST || n > 1000) {
-            log("UserDefault: \"%s\" is damaged and no copy of it could be kept (%s); running on defaults, the "
-                "file is left as it is",
-                escapeForLog(path).c_str(), std::strerror(error));
-            return false;
-        }
-        aside = path + ".corrupt-" + stamp + "-" + std::to_string(n);
-    }
-    ::unlink(path.c_str());
-    log("UserDefault: \"%s\" is damaged; kept as \"%s\", starting with an empty store", escapeForLog(path).c_str(),
-        escapeForLog(aside).c_str());
-    return true;
-}
-
+// A path that names a folder for the store: one given with a trailing '/',
+// or a folder there, unless it bears the store's own name (then it is what
+// sits in the store's place).
 bool isDirectoryPath(const std::string& path)
 {
+    if (path.back() == '/') {
+        return true;
+    }
+    const size_t slash = path.rfind('/');
+    if (path.compare(slash == std::string::npos ? 0 : slash + 1, std::string::npos, kFileName) == 0) {
+        return false;
+    }
     struct stat st;
-    return path.back() == '/' || (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode));
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 template <typename Number>
@@ -305,15 +279,25 @@ void UserDefault::load(const std::string& path)
     std::string text;
     switch (readEntries(path, _values, readError, text)) {
     case ReadResult::Unreadable:
-        // Unreadable is not damaged: leave the file alone for the user to fix,
-        // and never write over what it may hold. Also what is no file at all
-        // (a FIFO, a device) or far too large to be a store.
+        if (FileUtils::isForeignStateFile(readError)) {
+            // No store the game wrote (a link, a FIFO, a device, a folder, a
+            // huge file): out of the way, and a new store from here on.
+            _unreadable = FileUtils::setAside(path, "is " + FileUtils::describeReadError(readError)).empty();
+            break;
+        }
+        // A store the game may not read (its permissions) is the player's to
+        // fix: left alone, and never written over with what it may hold.
         _unreadable = true;
-        log("UserDefault: cannot read \"%s\" (%s); running on defaults, the file is left as it is",
+        log("UserDefault: cannot read \"%s\" (%s); running on defaults, and nothing is saved until it can be read",
             escapeForLog(path).c_str(), FileUtils::describeReadError(readError).c_str());
         break;
     case ReadResult::Damaged:
-        _unreadable = !setAside(path, text);
+        if (text.empty()) {
+            // Nothing to keep; the next flush replaces it.
+            log("UserDefault: \"%s\" is empty, starting with an empty store", escapeForLog(path).c_str());
+            break;
+        }
+        _unreadable = FileUtils::setAside(path, "is damaged").empty();
         break;
     case ReadResult::Missing:  // first run: nothing stored yet
     case ReadResult::Read:
@@ -529,7 +513,10 @@ UserDefault::Flush UserDefault::flushLocked()
     if (_batchDepth > 0) {
         return Flush::HeldBack;
     }
-    if (_unreadable || !FileUtils::writeFileDurably(currentFilePath(), serialize())) {
+    if (_unreadable) {
+        return Flush::Refused;
+    }
+    if (!FileUtils::writeFileDurably(currentFilePath(), serialize())) {
         return Flush::Failed;
     }
     _dirty = false;

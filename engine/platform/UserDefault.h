@@ -14,13 +14,13 @@ namespace cocos2d {
 // once; `flush` makes every write so far durable: the whole store goes to a
 // temporary file of its own in the same directory, which is synced and
 // renamed over the old one, so a crash at any instant leaves either the old or
-// the new store. A file that does not parse is kept as
-// "<file>.corrupt-<timestamp>" (never replacing an earlier copy) and the store
-// starts empty; when no copy can be kept, it is treated as unreadable. A file
-// that exists but cannot be read (its permissions, a read error), that is no
-// regular file (a FIFO, a device) or that is far larger than any store is not
-// damaged: it is left as it is, the store runs on the callers' defaults in
-// memory and never writes over it.
+// the new store. A file that does not parse, that is no regular file (a link,
+// a FIFO, a device, a folder) or that is far larger than any store is set
+// aside by renaming it (FileUtils::setAside: "<file>.corrupt-N", the newest
+// few kept), with one log line, and the store starts empty and saves a new
+// file. A file the program may not read (its permissions) is the player's to
+// fix: it is left as it is, the store runs on the callers' defaults in memory
+// and never writes over it (when it cannot be set aside, likewise).
 //
 // Values are kept as text, as the file holds them: integers in decimal,
 // booleans "true"/"false". A missing key, or a value of another type that does
@@ -32,8 +32,9 @@ public:
     static void destroyInstance();
 
     // Points the store at another file: a directory (existing, or given with a
-    // trailing '/') means "UserDefault.xml" inside it. Pending writes go to the
-    // old file first; the new file is read on next access.
+    // trailing '/') means "UserDefault.xml" inside it; a path ending in
+    // "UserDefault.xml" names the file, whatever is there. Pending writes go
+    // to the old file first; the new file is read on next access.
     static void setFilePath(const std::string& path);
     static std::string getFilePath();
     // Forgets the in-memory state without writing it, so the next access
@@ -61,7 +62,8 @@ public:
 
     // Writes the store durably. False (with a log line) when it could not be
     // written; the writes stay pending for the next flush. False as well, with
-    // nothing written, inside a batch and while the file on disk is unreadable.
+    // nothing written, inside a batch and while the file on disk is one the
+    // store may not read.
     bool flush();
 
     // Writes that belong together (a payment and what it buys) become one
@@ -72,11 +74,12 @@ public:
     bool endBatch();
 
     // Told after every write of the file that was tried: true when the whole
-    // store is saved, false when it is not (the write failed, or the file on
-    // disk is unreadable and never written over); what is unsaved stays
+    // store is saved, false when the write failed; what is unsaved stays
     // pending for the next flush. Not told when nothing was pending, nor for
-    // a flush held back by a batch. Called on the flushing thread, after the
-    // store's lock is let go. Empty: nobody is told.
+    // a flush held back by a batch or refused because the file on disk may
+    // not be read (that is no full disk, and the log said so once). Called
+    // on the flushing thread, after the store's lock is let go. Empty: nobody
+    // is told.
     static void setSaveObserver(std::function<void(bool saved)> observer);
 
 private:
@@ -92,9 +95,9 @@ private:
     void load(const std::string& path);
     bool findValue(const char* key, std::string& value);
     void store(const char* key, std::string value);
-    // What a flush did: nothing to write, held back by a batch, or a write
-    // that saved the store or failed.
-    enum class Flush { Clean, HeldBack, Saved, Failed };
+    // What a flush did: nothing to write, held back by a batch, refused over
+    // a file that may not be read, or a write that saved the store or failed.
+    enum class Flush { Clean, HeldBack, Refused, Saved, Failed };
     Flush flushLocked();
     // flushLocked, then, with the lock let go, tells the save observer of the
     // write it tried (if any).
@@ -104,7 +107,8 @@ private:
     std::map<std::string, std::string> _values;
     bool _loaded = false;
     bool _dirty = false;
-    // The file exists but could not be read: it must not be written over.
+    // The file exists but may not be read (or could not be set aside): it
+    // must not be written over.
     bool _unreadable = false;
     int _batchDepth = 0;
 };

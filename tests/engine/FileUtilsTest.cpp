@@ -173,12 +173,13 @@ TEST_F(FileUtilsTest, ReadFileAtReadsOnlyRegularFilesWithinTheBound)
         }
     }
 
-    // A link to a regular file is followed; a missing file says so.
+    // A link to a regular file is not followed; a missing file says so.
     ASSERT_EQ(::symlink((dir / "file").c_str(), (dir / "link").c_str()), 0);
-    std::string bytes;
+    std::string bytes = "left from before";
     int error = 0;
-    EXPECT_TRUE(FileUtils::readFileAt((dir / "link").string(), bytes, error));
-    EXPECT_EQ(bytes.size(), 70000u);
+    EXPECT_FALSE(FileUtils::readFileAt((dir / "link").string(), bytes, error));
+    EXPECT_EQ(error, FileUtils::kNotRegularFile);
+    EXPECT_EQ(bytes, "");
     EXPECT_FALSE(FileUtils::readFileAt((dir / "absent").string(), bytes, error));
     EXPECT_EQ(error, ENOENT);
     EXPECT_FALSE(FileUtils::readFileAt((dir / "file/below").string(), bytes, error));
@@ -203,6 +204,8 @@ TEST_F(FileUtilsTest, DurableWriteNeverOpensWhatIsAlreadyThere)
         EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
     }
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(store))) << "the store is a file, no link renamed in";
+    EXPECT_EQ(fs::status(store).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
+        << "the player's own";
     std::ifstream elsewhere(dir / "elsewhere");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(elsewhere), {}), "someone else's file");
     std::vector<std::string> after = namesIn(dir);
@@ -210,29 +213,64 @@ TEST_F(FileUtilsTest, DurableWriteNeverOpensWhatIsAlreadyThere)
     EXPECT_EQ(after, before) << "the planted links stay as they were, and no temporary file is left";
 }
 
-// A kept copy never replaces anything, not even a dangling link.
-TEST_F(FileUtilsTest, NewFileNeverReplacesWhatIsThere)
+// Whatever is in a state file's place is moved aside as it is, by a rename:
+// the same thing (same inode) under the next free number, nothing read or
+// copied, no link followed; the newest few are kept, and a directory is never
+// removed.
+TEST_F(FileUtilsTest, SetAsideRenamesWhatIsThereAndKeepsTheNewestFew)
 {
-    writeFile(dir / "copy-1", "earlier copy");
-    ASSERT_EQ(::symlink((dir / "nowhere").c_str(), (dir / "copy-2").c_str()), 0);
-    for (const char* taken : {"copy-1", "copy-2"}) {
-        SCOPED_TRACE(taken);
-        int error = 0;
+    const std::string path = (dir / "state").string();
+    // Numbers already taken, with a gap, and names of another shape.
+    writeFile(dir / "state.corrupt-2", "earlier");
+    ASSERT_EQ(::symlink((dir / "nowhere").c_str(), (dir / "state.corrupt-4").c_str()), 0);
+    writeFile(dir / "state.corrupt-x", "not ours");
+    writeFile(dir / "state.corrupt-20261213-010203", "not ours either");
+    std::vector<Planted> things = plantedNonStores();
+    // The directory first: it is among the older ones at the end.
+    std::stable_partition(things.begin(), things.end(),
+                          [](const Planted& p) { return std::string(p.name) == "directory"; });
+    things.push_back({"damaged file", [](const std::string& p) { writeFile(p, "<<damaged"); return true; },
+                      [](const std::string& p) { return fs::is_regular_file(fs::symlink_status(p)); }});
+    int next = 5;
+    for (const Planted& planted : things) {
+        SCOPED_TRACE(planted.name);
+        ASSERT_TRUE(planted.plant(path));
+        struct stat before;
+        ASSERT_EQ(::lstat(path.c_str(), &before), 0);
         testing::internal::CaptureStderr();
-        EXPECT_FALSE(FileUtils::writeNewFileDurably((dir / taken).string(), "new bytes", error));
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a taken name is the caller's to handle";
-        EXPECT_EQ(error, EEXIST);
+        const std::string aside = FileUtils::setAside(path, "is odd");
+        const std::string logged = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(aside, path + ".corrupt-" + std::to_string(next));
+        struct stat after;
+        ASSERT_EQ(::lstat(aside.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "renamed, not copied";
+        if (S_ISREG(after.st_mode)) {
+            EXPECT_EQ(after.st_mode & 0777, 0600u) << "a file set aside is the player's alone";
+        }
+        EXPECT_TRUE(planted.intact(aside));
+        EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
+        EXPECT_NE(logged.find("is odd; set aside as \"" + aside + "\""), std::string::npos) << logged;
+        EXPECT_FALSE(copiesPrivateBytes(dir.string()));
+        ++next;
     }
-    std::ifstream kept(dir / "copy-1");
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "earlier copy");
-    EXPECT_TRUE(fs::is_symlink(dir / "copy-2"));
-    EXPECT_FALSE(fs::exists(dir / "nowhere"));
+    // The five newest stay, and the directory among the older ones.
+    std::vector<std::string> expected = {"elsewhere", "state.corrupt-20261213-010203", "state.corrupt-x"};
+    for (int n = next - FileUtils::kKeptAsideCopies; n < next; ++n) {
+        expected.push_back("state.corrupt-" + std::to_string(n));
+    }
+    for (int n = 1; n < next - FileUtils::kKeptAsideCopies; ++n) {
+        if (fs::is_directory(fs::symlink_status(dir / ("state.corrupt-" + std::to_string(n))))) {
+            expected.push_back("state.corrupt-" + std::to_string(n));
+        }
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(namesIn(dir), expected);
 
-    int error = 0;
-    ASSERT_TRUE(FileUtils::writeNewFileDurably((dir / "copy-3").string(), "new bytes", error));
-    std::ifstream written(dir / "copy-3");
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "new bytes");
-    EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"copy-1", "copy-2", "copy-3"}));
+    // Nothing there: nothing moved, and the log says why.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(FileUtils::setAside(path, "is odd"), "");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot be set aside (No such file or directory)"),
+              std::string::npos);
 }
 
 // What a writer killed half-way leaves is removed; nothing else is.

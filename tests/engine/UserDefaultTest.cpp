@@ -69,16 +69,21 @@ protected:
         UserDefault::reset();
         return UserDefault::getInstance();
     }
-    // Starting on a file that is no store: the game runs on defaults, keeps
+    // Starting on a store it may not read: the game runs on defaults, keeps
     // what it is given in memory, and its flush reports that nothing was
-    // saved. 0 when all of that holds, else the step that failed.
+    // saved, without telling the save observer of a write (none was tried).
+    // 0 when all of that holds, else the step that failed.
     int playsOnDefaultsWithoutSaving()
     {
         UserDefault* store = restart();
         if (store->getIntegerForKey("LeftCoins_Number", -1) != -1) return 1;
         store->setIntegerForKey("LeftCoins_Number", 7);
+        int told = 0;
+        UserDefault::setSaveObserver([&told](bool) { ++told; });
         if (store->flush()) return 2;
+        UserDefault::setSaveObserver(nullptr);
         if (store->getIntegerForKey("LeftCoins_Number", -1) != 7) return 3;
+        if (told != 0) return 4;
         UserDefault::destroyInstance();
         return 0;
     }
@@ -92,6 +97,10 @@ TEST_F(UserDefaultTest, DirectoryPathMeansStoreFileInside)
     EXPECT_EQ(UserDefault::getFilePath(), file.string());
     UserDefault::setFilePath((dir / "other.xml").string());
     EXPECT_EQ(UserDefault::getFilePath(), (dir / "other.xml").string());
+    // A folder bearing the store's name is what sits in its place, no folder for it.
+    fs::create_directory(file);
+    UserDefault::setFilePath(file.string());
+    EXPECT_EQ(UserDefault::getFilePath(), file.string());
 }
 
 TEST_F(UserDefaultTest, ValuesRoundTripThroughTheFile)
@@ -233,22 +242,14 @@ TEST_F(UserDefaultTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty)
     }
 }
 
-// Damage found again never costs the copy of earlier damage, and a copy
-// never replaces whatever already holds the name it would take (an earlier
-// copy of the same second, a link).
+// Damage found again never costs what was set aside before, nor replaces
+// whatever holds a name of that kind (an earlier copy, a link).
 TEST_F(UserDefaultTest, SecondDamageNeverReplacesAnEarlierCopy)
 {
-    // The names a copy made now (or in the next seconds) would take first.
-    for (int later = 0; later < 3; ++later) {
-        char stamp[32];
-        std::time_t at = std::time(nullptr) + later;
-        struct tm local;
-        localtime_r(&at, &local);
-        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-        const std::string name = file.string() + ".corrupt-" + stamp;
-        ASSERT_EQ(::symlink((dir / "nowhere").c_str(), name.c_str()), 0);
-        std::ofstream(name + "-1", std::ios::binary) << "earlier damage";
-    }
+    const std::string earlier = file.string() + ".corrupt-1";
+    const std::string link = file.string() + ".corrupt-2";
+    std::ofstream(earlier, std::ios::binary) << "earlier damage";
+    ASSERT_EQ(::symlink((dir / "nowhere").c_str(), link.c_str()), 0);
     const std::vector<std::string> damage = {"first damage <<<", "second damage >>>"};
     for (const std::string& bytes : damage) {
         std::ofstream(file, std::ios::binary) << bytes;
@@ -257,38 +258,41 @@ TEST_F(UserDefaultTest, SecondDamageNeverReplacesAnEarlierCopy)
         store->setIntegerForKey("hp", 4);
         ASSERT_TRUE(store->flush());
     }
-    std::vector<std::string> kept;
-    int links = 0;
-    for (const fs::path& copy : corruptCopies(dir)) {
-        if (fs::is_symlink(copy)) {
-            ++links;
-        } else if (readFile(copy) != "earlier damage") {
-            kept.push_back(readFile(copy));
-        }
-    }
-    EXPECT_EQ(links, 3) << "the links stay where they were";
-    EXPECT_EQ(corruptCopies(dir).size(), 8u) << "three links, three earlier copies, one copy for each damage";
-    std::sort(kept.begin(), kept.end());
-    EXPECT_EQ(kept, damage) << "each damaged store has a copy of its own";
+    EXPECT_EQ(readFile(earlier), "earlier damage");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(readFile(file.string() + ".corrupt-3"), damage[0]);
+    EXPECT_EQ(readFile(file.string() + ".corrupt-4"), damage[1]);
+    EXPECT_EQ(corruptCopies(dir).size(), 4u);
     EXPECT_FALSE(fs::exists(dir / "nowhere"));
     EXPECT_EQ(restart()->getIntegerForKey("hp", -7), 4);
 }
 
-// What is no store at all (a FIFO, a link to a device, a directory, a file
-// far larger than any store) is refused at once without being read: the game
-// runs on defaults in memory, and the thing stays where it is, neither set
-// aside nor written over.
-TEST_F(UserDefaultTest, WhatIsNoStoreIsLeftAloneAndNeverWrittenOver)
+// What is no store at all (a link, a FIFO, a device, a directory, a file far
+// larger than any store) is refused at once without being read, and set
+// aside as it is: three runs that each earn 5 coins keep all 15 in a new
+// store beside it.
+TEST_F(UserDefaultTest, WhatIsNoStoreIsSetAsideAndANewStoreKeepsTheCoins)
 {
     for (const Planted& planted : plantedNonStores()) {
         SCOPED_TRACE(planted.name);
         fs::remove_all(file);
+        for (const auto& old : corruptCopies(dir)) {
+            fs::remove_all(old);
+        }
         ASSERT_TRUE(planted.plant(file.string()));
-        std::string logged;
-        const int result = runWithin(5, [this] { return playsOnDefaultsWithoutSaving(); });
+        const int result = runWithin(5, [this] {
+            for (int run = 1; run <= 3; ++run) {
+                UserDefault* store = restart();
+                store->setIntegerForKey("LeftCoins_Number", store->getIntegerForKey("LeftCoins_Number", 0) + 5);
+                if (!store->flush()) return run;
+            }
+            return restart()->getIntegerForKey("LeftCoins_Number", -1) == 15 ? 0 : 10;
+        });
         EXPECT_EQ(result, 0) << "-1: it blocked or ran out of memory";
-        EXPECT_TRUE(planted.intact(file.string()));
-        EXPECT_TRUE(corruptCopies(dir).empty());
+        EXPECT_TRUE(planted.intact(file.string() + ".corrupt-1"));
+        EXPECT_EQ(corruptCopies(dir).size(), 1u);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+        EXPECT_FALSE(copiesPrivateBytes(dir.string()));
     }
     fs::remove_all(file);
 }

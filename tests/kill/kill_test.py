@@ -9,7 +9,12 @@ and must find it whole. The invariants:
   and a restarted game reads the same values;
 - coins + the scores they bought never decrease from one stop to the next;
 - every offer-wall point that reached the wall's store is still stored or
-  credited as a coin;
+  credited as a coin, and none is both: coins, scores and the points not yet
+  credited are worth exactly the 540 the journey starts with, or 590 once the
+  50 points earned on the wall have reached its store (never less afterwards);
+- a released restart that runs past a 30-second check finishes any credit
+  the stop interrupted: no points left, and exactly that worth in coins and
+  scores;
 - no value goes back in time: a later stop never shows a lower score.
 
 Usage: kill_test.py GAME SOURCE_DIR
@@ -30,7 +35,21 @@ SEED_STORE = """<?xml version="1.0" encoding="utf-8"?>
 """
 SEED_SETTINGS = '{"HWSCORERECODE":{"int":40}}'
 STORE_KEYS = ("LeftCoins_Number", "boyScore", "girlScore", "hp")
+# An offer-wall credit under way (in the store), and the last one settled (in the settings).
+CREDIT_KEYS = ("HWCreditNumber", "HWCreditPoints")
+SETTLED_KEY = "HWSettledCredit"
+# What the journey holds, in coins, scores and points: before and after the wall's 50 reach its store.
+WORTH_BEFORE, WORTH_AFTER = 540, 590
 MAX_WRITES = 200
+# Released, past a 30-second check.
+PAST_A_CHECK = "net up\nawait-http\nwait 3.5\nexpect scene MenuScene\nwait 35\n"
+
+
+def released_args(src):
+    """The options of a released game whose region lookup fails at once."""
+    return ["--online-config", os.path.join(src, "resources/online-params.json"), "--seed", "3",
+            "--region-endpoints",
+            "http://127.0.0.1:9/server/myip.jsp,http://127.0.0.1:9/service/getIpInfo.php?ip="]
 
 
 def read_state(folder):
@@ -39,10 +58,11 @@ def read_state(folder):
     if root.tag != "userDefaultRoot":
         raise ValueError("the store's root is " + root.tag)
     store = {e.get("key"): (e.text or "") for e in root.iter("entry")}
-    state = {key: int(store[key]) for key in STORE_KEYS if key in store}
+    state = {key: int(store[key]) for key in STORE_KEYS + CREDIT_KEYS if key in store}
     with open(os.path.join(folder, "native-settings.json"), encoding="utf-8") as f:
         settings = json.load(f)
-    state["HWSCORERECODE"] = int(settings.get("HWSCORERECODE", {}).get("int", 0))
+    for key in ("HWSCORERECODE", SETTLED_KEY):
+        state[key] = int(settings.get(key, {}).get("int", 0))
     return state
 
 
@@ -51,9 +71,16 @@ def bought(state):
     return state.get("LeftCoins_Number", 0) + state.get("boyScore", 0) + state.get("girlScore", 0)
 
 
+def unsettled(state):
+    """Points credited as coins whose credit the wall's store has not settled yet."""
+    if state.get("HWCreditNumber", 0) > state.get(SETTLED_KEY, 0):
+        return state.get("HWCreditPoints", 0)
+    return 0
+
+
 def worth(state):
     """Coins, what they bought, and offer-wall points not yet credited."""
-    return bought(state) + state["HWSCORERECODE"]
+    return bought(state) + state["HWSCORERECODE"] - unsettled(state)
 
 
 def damaged_copies(folder):
@@ -65,18 +92,22 @@ def run_game(game, folder, script, args, env=None, stdin=None):
                           input=stdin, capture_output=True, text=True, timeout=120, env=env)
 
 
-def stop_after(game, src, scratch, n):
-    """Plays the journey killed after write n, restarts; (finished, state, problem)."""
+def seeded_folder(scratch, n, store, settings):
+    """A data folder of its own for the stop after write n, holding the two stores given."""
     folder = os.path.join(scratch, "kill-%d" % n)
     os.makedirs(folder)
     with open(os.path.join(folder, "UserDefault.xml"), "w", encoding="utf-8") as f:
-        f.write(SEED_STORE)
+        f.write(store)
     with open(os.path.join(folder, "native-settings.json"), "w", encoding="utf-8") as f:
-        f.write(SEED_SETTINGS)
+        f.write(settings)
+    return folder
+
+
+def stop_after(game, src, scratch, n):
+    """Plays the journey killed after write n, restarts; (finished, state, problem)."""
+    folder = seeded_folder(scratch, n, SEED_STORE, SEED_SETTINGS)
     env = dict(os.environ, ZQ_KILL_AFTER_WRITES=str(n))
-    released = ["--online-config", os.path.join(src, "resources/online-params.json"), "--seed", "3",
-                "--region-endpoints", "http://127.0.0.1:9/server/myip.jsp,http://127.0.0.1:9/service/getIpInfo.php?ip="]
-    played = run_game(game, folder, os.path.join(src, "tests/kill/journey.txt"), released, env=env)
+    played = run_game(game, folder, os.path.join(src, "tests/kill/journey.txt"), released_args(src), env=env)
     finished = played.returncode == 0
     if not finished and played.returncode != -9:
         return finished, None, "the journey failed (status %d):\n%s" % (played.returncode, played.stderr[-3000:])
@@ -94,6 +125,15 @@ def stop_after(game, src, scratch, n):
         return finished, state, "a store was taken for damaged: %s" % damaged_copies(folder)
     if read_state(folder) != state:
         return finished, state, "the restart changed %s into %s" % (state, read_state(folder))
+    # Released, a check finishes what the stop interrupted: every point credited, once.
+    again = run_game(game, folder, "-", released_args(src), stdin=PAST_A_CHECK)
+    if again.returncode != 0:
+        return finished, state, "the released restart failed (status %d):\n%s" % (again.returncode,
+                                                                                 again.stderr[-3000:])
+    final = read_state(folder)
+    if final["HWSCORERECODE"] != 0 or unsettled(final) or bought(final) != worth(state):
+        return finished, state, "a released restart past a check turned %s (worth %d) into %s" % (
+            state, worth(state), final)
     return finished, state, None
 
 
@@ -129,6 +169,10 @@ def main():
             if worth(state) < owed:
                 failures.append(where + "coins, scores and stored points %s are worth %d, not the %d owed"
                                 % (state, worth(state), owed))
+            elif worth(state) not in (WORTH_BEFORE, WORTH_AFTER):
+                failures.append(where + "coins, scores and stored points %s are worth %d: points credited twice"
+                                % (state, worth(state)))
+            owed = max(owed, worth(state))
             if bought(state) < bought(previous):
                 failures.append(where + "coins and scores went back from %d to %d" % (bought(previous),
                                                                                      bought(state)))

@@ -1,6 +1,6 @@
 // The native settings file keeps what it can: entry by entry, every damaged
-// version under its own name, an unreadable file untouched, and a change that
-// could not be written until a later write can.
+// version set aside under its own name, a file it may not read untouched, and
+// a change that could not be written until a later write can.
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -92,10 +92,13 @@ TEST_F(NativeSettingsTest, UnreadableFileIsNeverWrittenOver)
     const int result = runAsNobody(
         [this] {
             defaults()->reload();
+            int told = 0;
+            defaults()->setSaveObserver([&told](bool) { ++told; });
             if (defaults()->getInteger("HWSCORERECODE", -1) != -1) return 1;
             if (defaults()->setInteger("HWSCORERECODE", 5)) return 2;
             if (defaults()->getInteger("HWSCORERECODE", -1) != 5) return 3;
-            return 0;
+            // No write was tried: nothing to tell (no full disk to speak of).
+            return told == 0 ? 0 : 4;
         },
         &logged);
     EXPECT_EQ(result, 0) << logged;
@@ -139,24 +142,29 @@ TEST_F(NativeSettingsTest, AFailedWriteIsWrittenAtTheNextChance)
     }
 }
 
-// What is no settings file (a FIFO, a link to a device, a directory, a file
-// far larger than the settings) does not stop the offer wall's first read:
-// it is refused at once, the settings run on defaults, and it stays as it is.
-TEST_F(NativeSettingsTest, WhatIsNoSettingsFileIsLeftAloneAndNeverWrittenOver)
+// What is no settings file (a link, a FIFO, a device, a directory, a file far
+// larger than the settings) does not stop the offer wall's first read: it is
+// refused at once without being read, set aside as it is, and new settings
+// are saved in its place.
+TEST_F(NativeSettingsTest, WhatIsNoSettingsFileIsSetAsideAndNewSettingsSaved)
 {
     for (const Planted& planted : plantedNonStores()) {
         SCOPED_TRACE(planted.name);
         fs::remove_all(path());
+        for (const std::string& name : copies()) fs::remove_all(_dir + "/" + name);
         ASSERT_TRUE(planted.plant(path()));
         const int result = runWithin(5, [this] {
             defaults()->reload();
             if (defaults()->getInteger("HWSCORERECODE", -1) != -1) return 1;
-            if (defaults()->setInteger("HWSCORERECODE", 5)) return 2;
+            if (!defaults()->setInteger("HWSCORERECODE", 5)) return 2;
+            defaults()->reload();
             return defaults()->getInteger("HWSCORERECODE", -1) == 5 ? 0 : 3;
         });
         EXPECT_EQ(result, 0) << "-1: it blocked or ran out of memory";
-        EXPECT_TRUE(planted.intact(path()));
-        EXPECT_TRUE(copies().empty());
+        EXPECT_EQ(copies(), std::vector<std::string>{"native-settings.json.corrupt-1"});
+        EXPECT_TRUE(planted.intact(path() + ".corrupt-1"));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path())));
+        EXPECT_FALSE(copiesPrivateBytes(_dir));
     }
     fs::remove_all(path());
     defaults()->reload();

@@ -6,10 +6,12 @@
 #include "NativeRandom.h"
 #include "OfferWallService.h"
 #include "PlatformDefaults.h"
+#include "PlatformUtil.h"
 #include "ShellTestSupport.h"
 #include "offerwall/AnAdpter.h"
 #include "offerwall/HelloWorldManage.h"
 #include "platform/UserDefault.h"
+#include "testing/WriteFault.h"
 
 namespace {
 
@@ -308,6 +310,52 @@ TEST_F(OfferWallTest, UnsavedCoinsSpendNoPoints)
     EXPECT_EQ(stored(), 0);
     cocos2d::UserDefault::reset();
     EXPECT_EQ(coins(), start + 12);
+}
+
+// The disk fills up right after the coins of a credit are saved, before the
+// points are out of the wall's store. Whatever comes next (a restart, a check
+// once there is room again, a check on a disk still full and then a restart),
+// the points end up credited exactly once.
+TEST_F(OfferWallTest, CreditCutShortByAFullDiskCountsOnce)
+{
+    const char* const continuations[] = {"restart", "check", "full check, restart"};
+    for (const std::string next : continuations) {
+        SCOPED_TRACE(next);
+        cocos2d::UserDefault::reset();
+        PlatformDefaults::getInstance()->reload();
+        writeFile(_dir + "/no-resources/HWdefaultConfig.txt", kGoodFile);
+        nativeInitOfferWall();
+        PlatformUtil::getInstance();
+        ASSERT_TRUE(PlatformDefaults::getInstance()->setInteger("HWSCORERECODE", 40));
+        const int start = coins();
+        cocos2d::UserDefault::setSaveObserver([](bool saved) {
+            if (saved) cocos2d::testing::setWriteError(ENOSPC);
+        });
+        nativeSyncOfferWallPoints();
+        cocos2d::UserDefault::setSaveObserver(nullptr);
+        ASSERT_EQ(cocos2d::UserDefault::readSaved()["LeftCoins_Number"], std::to_string(start + 40));
+        ASSERT_EQ(PlatformDefaults::getInstance()->readSaved()["HWSCORERECODE"], "40") << "the points not out yet";
+
+        auto restart = [] {
+            cocos2d::UserDefault::reset();
+            PlatformDefaults::getInstance()->reload();
+        };
+        if (next == "restart") {
+            restart();
+        } else if (next == "full check, restart") {
+            nativeSyncOfferWallPoints();
+            restart();
+        }
+        cocos2d::testing::setWriteError(0);
+        for (int check = 0; check < 2; ++check) {
+            nativeSyncOfferWallPoints();
+            runFor(0.1f);
+        }
+        restart();
+        EXPECT_EQ(coins(), start + 40);
+        EXPECT_EQ(stored(), 0);
+        HelloWorldManage::destroyInstance();
+    }
 }
 
 TEST_F(OfferWallTest, StoreSaturatesInsteadOfWrapping)

@@ -8,9 +8,11 @@
   is free again and holds what the first saved.
 - Links planted where a save's temporary file used to be are not followed,
   and a temporary file a killed save left behind is removed at start.
-- A FIFO, a link to /dev/zero or a file far too large in place of the store
-  or of the native settings: the released game runs past the offer wall's
-  first read on defaults, with one log line, and the thing stays as it was.
+- A FIFO, a link to /dev/zero, a link to a private file outside, a folder or a
+  file far too large in place of the store or of the native settings is set
+  aside as it is (renamed, with one log line; nothing it leads to is read or
+  copied) and a new file is saved: three runs each earning 5 coins keep 15;
+  the released game runs past the offer wall's first read.
 
 Usage: data_folder_test.py GAME SOURCE_DIR
 """
@@ -155,6 +157,9 @@ def one_game_per_folder(game, src, scratch):
           "a game after the first one ended: %s" % (again and again.stderr[-2000:]))
 
 
+PRIVATE = b"private: no store of the game's"
+
+
 def fifo(path):
     os.mkfifo(path)
 
@@ -168,9 +173,33 @@ def oversize(path):
         f.truncate(MAX_STATE_FILE + 1)  # sparse: costs no disk
 
 
+def private_link(path):
+    """A link to a file of the player's outside the folder, for the player alone."""
+    target = os.path.join(os.path.dirname(os.path.dirname(path)), os.path.basename(path) + "-private")
+    with open(os.open(target, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600), "wb") as f:
+        f.write(PRIVATE)
+    os.chmod(target, 0o600)
+    os.symlink(target, path)
+
+
+def directory(path):
+    os.mkdir(path)
+    with open(os.path.join(path, "inside"), "w") as f:
+        f.write("a file of the player's")
+
+
 def describe(path):
+    """What is at path, as itself: kind, size, link text and inode (a rename keeps them all)."""
     st = os.lstat(path)
-    return (stat.S_IFMT(st.st_mode), st.st_size, os.readlink(path) if os.path.islink(path) else None)
+    return (stat.S_IFMT(st.st_mode), st.st_size, os.readlink(path) if os.path.islink(path) else None, st.st_ino)
+
+
+def copies_private_bytes(folder):
+    for name in os.listdir(folder):
+        path = os.path.join(folder, name)
+        if stat.S_ISREG(os.lstat(path).st_mode) and PRIVATE in read(path):
+            return True
+    return False
 
 
 def no_store_in_place(game, src, scratch, name, plant):
@@ -179,20 +208,35 @@ def no_store_in_place(game, src, scratch, name, plant):
     path = os.path.join(folder, name)
     plant(path)
     before = describe(path)
-    # Released, past the offer wall's first read of the native settings.
-    script = ("net up\nawait-http\nwait 3.5\nexpect scene MenuScene\nwait 35\n"
-              "native check-setting HWSCORERECODE 0\nexpect store first_time false\n")
-    result = run(game, folder, script, ["--online-config", os.path.join(src, "resources/online-params.json")]
-                 + NO_REGION, timeout=30)
     where = "%s as %s: " % (name, plant.__name__)
-    if not check(result is not None, where + "the game did not get past its first read"):
-        return
-    check(result.returncode == 0, where + "the game failed (%d): %s" % (result.returncode, result.stderr[-2000:]))
-    said = [line for line in result.stderr.splitlines() if "cannot read" in line]
-    check(len(said) == 1 and path in said[0], where + "expected one line saying it cannot read it, got %s" % said)
-    check(describe(path) == before, where + "it was changed: %s, now %s" % (before, describe(path)))
-    check(not any(".corrupt" in n or ".tmp" in n for n in os.listdir(folder)),
-          where + "set aside or half written: %s" % os.listdir(folder))
+    if name == "UserDefault.xml":
+        # Three runs that each earn 5 coins, then one that counts them.
+        scripts = ["wait 0.5\nnative push-points 5\nwait 0.1\n"] * 3 + ["expect store LeftCoins_Number 15\n"]
+        args = []
+    else:
+        # Released, past the offer wall's first read of the native settings.
+        scripts = ["net up\nawait-http\nwait 3.5\nexpect scene MenuScene\nwait 35\n"
+                   "native check-setting HWSCORERECODE 0\nexpect store first_time false\n"]
+        args = ["--online-config", os.path.join(src, "resources/online-params.json")] + NO_REGION
+    said = []
+    for script in scripts:
+        result = run(game, folder, script, args, timeout=30)
+        if not check(result is not None, where + "the game did not get past its first read"):
+            return
+        if not check(result.returncode == 0,
+                     where + "the game failed (%d): %s" % (result.returncode, result.stderr[-2000:])):
+            return
+        said += [line for line in result.stderr.splitlines() if "set aside" in line or "cannot read" in line]
+    aside = path + ".corrupt-1"
+    check(len(said) == 1 and ('"%s"' % path) in said[0] and ('set aside as "%s"' % aside) in said[0],
+          where + "expected one line saying it was set aside, got %s" % said)
+    check(os.path.lexists(aside) and describe(aside) == before,
+          where + "not set aside as it was: %s, now %s" % (before, os.path.lexists(aside) and describe(aside)))
+    check(stat.S_ISREG(os.lstat(path).st_mode), where + "no new regular file was saved in its place")
+    check(stat.S_IMODE(os.lstat(path).st_mode) == 0o600, where + "the new file is not the player's alone")
+    check(sorted(n for n in os.listdir(folder) if ".corrupt" in n or ".tmp" in n) == [name + ".corrupt-1"],
+          where + "other copies or half-written files: %s" % os.listdir(folder))
+    check(not copies_private_bytes(folder), where + "a file in the folder holds the bytes of the private file")
 
 
 def main():
@@ -201,13 +245,13 @@ def main():
         with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
             jobs = [pool.submit(no_store_in_place, game, src, scratch, name, plant)
                     for name in ("UserDefault.xml", "native-settings.json")
-                    for plant in (fifo, dev_zero, oversize)]
+                    for plant in (fifo, dev_zero, oversize, private_link, directory)]
             one_game_per_folder(game, src, scratch)
             for job in jobs:
                 job.result()
     for failure in FAILURES:
         print(failure)
-    print("one game per data folder, and no store but a regular file: %s" % ("FAILED" if FAILURES else "ok"))
+    print("one game per data folder, and what is no store set aside: %s" % ("FAILED" if FAILURES else "ok"))
     return 1 if FAILURES else 0
 
 
