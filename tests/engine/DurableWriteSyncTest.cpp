@@ -87,8 +87,7 @@ TEST(DurableWriteSyncTest, BytesSyncedBeforeTheRenameAndTheFolderAfter)
              return FileUtils::writeFileDurably(path, "new bytes");
          }},
         {"a new file", "(none)", [](const std::string& path) {
-             int error = 0;
-             return FileUtils::writeNewFileDurably(path, "new bytes", error);
+             return FileUtils::writeFileDurably(path, "new bytes");
          }},
     };
     for (const Case& c : cases) {
