@@ -9,8 +9,7 @@ if(ZQ_WINDOW_SKIPPED)
 endif()
 
 execute_process(
-  COMMAND ${XVFB_RUN} -a -s "-screen 0 640x1136x24"
-          ${PYTHON} ${CMAKE_CURRENT_LIST_DIR}/window_quit.py --exe ${EXE} --src ${SRC} --data ${DATA}
+  COMMAND ${ON_DISPLAY} -- ${PYTHON} ${CMAKE_CURRENT_LIST_DIR}/window_quit.py --exe ${EXE} --src ${SRC} --data ${DATA}
           --send-close ${SEND_CLOSE}
   RESULT_VARIABLE status)
 if(NOT status EQUAL 0)

@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """The game in a window quits at once when asked, also while it sleeps.
 
-One game per way of asking, side by side on the display that xvfb-run provides: each is started on
-the main menu in review mode (no network) and left until it sleeps (its frame reports, `kill
--USR1`, show no new frame for two seconds; each report must come at once, without waking it), then
-asked to quit: the window manager's close request (WM_DELETE_WINDOW, sent by the send_close
-helper), SIGTERM, SIGINT or SIGHUP. Each must end within a second with status 0, its store on disk
-whole (the coins of its launch notification there), and in a sanitizer build nothing of ours left
-to the leak check.
+One game per way of asking, side by side on one display: each is started on the main menu in
+review mode (no network) and left until it sleeps (its frame reports, `kill -USR1`, show no new
+frame for two seconds; each report must come at once, without waking it), then asked to quit: the
+window manager's close request (WM_DELETE_WINDOW, sent by the send_close helper), SIGTERM, SIGINT
+or SIGHUP. Or its window is taken away by another program: destroyed (send_close --destroy), or
+its connection to the display cut (send_close --kill-client). Each must end within a second with
+status 0, its store on disk whole (the coins of its launch notification there), no abort, and in a
+sanitizer build nothing of ours left to the leak check (a cut connection ends at once, without
+the leak check).
 
     window_quit.py --exe zivara-quiz --src SOURCE_DIR --data SCRATCH_DIR --send-close HELPER
 """
@@ -107,11 +109,14 @@ def main():
         if signal.getsignal(number) == signal.SIG_IGN:
             signal.signal(number, signal.SIG_DFL)
 
-    def close_request(game):
-        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
-        subprocess.run([args.send_close, str(game.proc.pid)], env=env, check=True)
+    def helper(*options):
+        def ask(game):
+            env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
+            subprocess.run([args.send_close, *options, str(game.proc.pid)], env=env, check=True)
+        return ask
 
-    cases = [("close request", close_request)] + [
+    cases = [("close request", helper()), ("window destroyed outside", helper("--destroy")),
+             ("display connection cut", helper("--kill-client"))] + [
         (sig.name, lambda game, sig=sig: game.proc.send_signal(sig))
         for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)]
     games = [(Game(name, args.exe, args.src, args.data), ask) for name, ask in cases]

@@ -1,15 +1,18 @@
 /* Asks the windows of a process to close, as a window manager does when its close button is
  * pressed: a WM_PROTOCOLS client message carrying WM_DELETE_WINDOW, sent to each top-level
- * window whose _NET_WM_PID is the process.
+ * window whose _NET_WM_PID is the process. Or takes them away from outside, as another program
+ * can: --destroy destroys each such window, --kill-client cuts the process's connection to the
+ * display (XKillClient on the window's owner).
  *
- *     send_close PID
+ *     send_close [--destroy | --kill-client] PID
  *
- * Exit status: 0 when a window was asked, 1 when the process has no window that takes the
- * request, 2 for a bad command line or no display. */
+ * Exit status: 0 when a window was asked (or destroyed, or its client cut off), 1 when the process
+ * has no window that takes the request, 2 for a bad command line or no display. */
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 static long windowPid(Display* display, Window window, Atom pidAtom)
 {
@@ -41,9 +44,11 @@ static int takesDeleteWindow(Display* display, Window window, Atom deleteAtom)
 int main(int argc, char** argv)
 {
     char* end = NULL;
-    const long pid = argc == 2 ? strtol(argv[1], &end, 10) : 0;
-    if (argc != 2 || *end || pid <= 0) {
-        fprintf(stderr, "usage: send_close PID\n");
+    const int destroy = argc == 3 && strcmp(argv[1], "--destroy") == 0;
+    const int killClient = argc == 3 && strcmp(argv[1], "--kill-client") == 0;
+    const long pid = argc == 2 || destroy || killClient ? strtol(argv[argc - 1], &end, 10) : 0;
+    if (pid <= 0 || *end) {
+        fprintf(stderr, "usage: send_close [--destroy | --kill-client] PID\n");
         return 2;
     }
     Display* display = XOpenDisplay(NULL);
@@ -62,6 +67,12 @@ int main(int argc, char** argv)
             if (windowPid(display, children[i], pidAtom) != pid ||
                 !takesDeleteWindow(display, children[i], deleteAtom))
                 continue;
+            if (destroy || killClient) {
+                if (destroy) XDestroyWindow(display, children[i]);
+                else XKillClient(display, children[i]);
+                ++sent;
+                continue;
+            }
             XEvent event = {0};
             event.xclient.type = ClientMessage;
             event.xclient.window = children[i];
