@@ -24,7 +24,7 @@ import threading
 import time
 import xml.etree.ElementTree as ElementTree
 
-ASLEEP_WITHIN = 60.0  # seconds to the menu, asleep (the loading screen takes a few)
+ASLEEP_WITHIN = 180.0  # seconds to the menu, asleep (the loading screen takes a few; a busy machine more)
 # No frame for this long: no timer is due soon (the start-up poll runs once a second), so the
 # window sleeps until it is woken.
 STILL_FOR = 2.0

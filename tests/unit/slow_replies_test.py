@@ -14,44 +14,16 @@ request, as on a machine where the network answers at once:
 Usage: slow_replies_test.py GAME SOURCE_DIR
 """
 
-import http.server
 import json
 import os
 import subprocess
 import sys
 import tempfile
-import threading
-import time
+
+import region_server
 
 PAUSE = 0.4  # seconds of real time before each reply
-
-
-class Server(http.server.ThreadingHTTPServer):
-    daemon_threads = True
-
-
-class Handler(http.server.BaseHTTPRequestHandler):
-    protocol_version = "HTTP/1.1"
-
-    def log_message(self, *args):
-        pass
-
-    def do_GET(self):
-        time.sleep(PAUSE)
-        if self.path == "/params":
-            body = json.dumps(self.server.params).encode()
-        elif self.path == "/echo":
-            body = b"1.2.3.4\r\n"
-        elif self.path.startswith("/area"):
-            body = json.dumps({"code": 0, "data": {"country_id": "CN"}}).encode()
-        else:
-            self.send_error(404)
-            return
-        self.send_response(200)
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-
+AREA_REPLY = json.dumps({"code": 0, "data": {"country_id": "CN"}}).encode()
 
 CASES = [
     ("region lookup", [], "wait 0.1\nexpect store key_isInChina true\nexpect store key_dontRequestAngle true\n"),
@@ -62,11 +34,8 @@ CASES = [
 
 def main():
     game, src = sys.argv[1], sys.argv[2]
-    server = Server(("127.0.0.1", 0), Handler)
     with open(os.path.join(src, "resources", "online-params.json")) as f:
-        server.params = json.load(f)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    base = "http://127.0.0.1:%d" % server.server_address[1]
+        base = region_server.start(json.load(f), AREA_REPLY, PAUSE)
     failures = []
     with tempfile.TemporaryDirectory(prefix="zq-slow-replies-") as scratch:
         for number, (name, args, script) in enumerate(CASES):

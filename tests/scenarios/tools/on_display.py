@@ -10,7 +10,8 @@ as a shell reports it. Problems of the display itself (it does not start) end wi
 
 --term-when: the command's standard error is passed through, and SIGTERM is sent to it once a
 line matches REGEX (the game is up), as a window's close button would close it.
---limit: the command is killed after that many seconds (status 124); default 300.
+--limit: the command is killed after that many seconds (status 124); default 240, under the
+tests' own time limit.
 """
 
 import argparse
@@ -27,11 +28,18 @@ SCREEN = "640x1136x24"
 START_WITHIN = 60.0
 
 
+def ends_with_us():
+    # The server goes when this script goes, also when a test's time limit kills it.
+    import ctypes
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
+
+
 def start_server():
     read_end, write_end = os.pipe()
     server = subprocess.Popen(
         ["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN, "-nolisten", "tcp"],
-        pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+        pass_fds=(write_end,), preexec_fn=ends_with_us, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
         stderr=subprocess.PIPE, text=True, errors="replace")
     os.close(write_end)
     number = b""
@@ -96,7 +104,7 @@ def run(command, display, term_when, limit):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--term-when")
-    parser.add_argument("--limit", type=float, default=300.0)
+    parser.add_argument("--limit", type=float, default=240.0)
     parser.add_argument("command", nargs=argparse.REMAINDER)
     args = parser.parse_args()
     command = args.command[1:] if args.command[:1] == ["--"] else args.command
