@@ -2,12 +2,14 @@
  * pressed: a WM_PROTOCOLS client message carrying WM_DELETE_WINDOW, sent to each top-level
  * window whose _NET_WM_PID is the process. Or takes them away from outside, as another program
  * can: --destroy destroys each such window, --kill-client cuts the process's connection to the
- * display (XKillClient on the window's owner).
+ * display (XKillClient on the window's owner). --shown only looks: whether such a window is on
+ * screen.
  *
- *     send_close [--destroy | --kill-client] PID
+ *     send_close [--destroy | --kill-client | --shown] PID
  *
- * Exit status: 0 when a window was asked (or destroyed, or its client cut off), 1 when the process
- * has no window that takes the request, 2 for a bad command line or no display. */
+ * Exit status: 0 when a window was asked (or destroyed, or its client cut off, or is shown), 1 when
+ * the process has no window that takes the request (or none shown), 2 for a bad command line or no
+ * display. */
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <stdio.h>
@@ -46,9 +48,10 @@ int main(int argc, char** argv)
     char* end = NULL;
     const int destroy = argc == 3 && strcmp(argv[1], "--destroy") == 0;
     const int killClient = argc == 3 && strcmp(argv[1], "--kill-client") == 0;
-    const long pid = argc == 2 || destroy || killClient ? strtol(argv[argc - 1], &end, 10) : 0;
+    const int shown = argc == 3 && strcmp(argv[1], "--shown") == 0;
+    const long pid = argc == 2 || destroy || killClient || shown ? strtol(argv[argc - 1], &end, 10) : 0;
     if (pid <= 0 || *end) {
-        fprintf(stderr, "usage: send_close [--destroy | --kill-client] PID\n");
+        fprintf(stderr, "usage: send_close [--destroy | --kill-client | --shown] PID\n");
         return 2;
     }
     Display* display = XOpenDisplay(NULL);
@@ -67,6 +70,12 @@ int main(int argc, char** argv)
             if (windowPid(display, children[i], pidAtom) != pid ||
                 !takesDeleteWindow(display, children[i], deleteAtom))
                 continue;
+            if (shown) {
+                XWindowAttributes attributes;
+                sent += XGetWindowAttributes(display, children[i], &attributes) &&
+                        attributes.map_state == IsViewable;
+                continue;
+            }
             if (destroy || killClient) {
                 if (destroy) XDestroyWindow(display, children[i]);
                 else XKillClient(display, children[i]);
@@ -87,6 +96,7 @@ int main(int argc, char** argv)
     }
     XSync(display, False);
     XCloseDisplay(display);
+    if (!sent && shown) return 1;
     if (!sent) {
         fprintf(stderr, "send_close: process %ld has no window that takes a close request\n", pid);
         return 1;
