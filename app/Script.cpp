@@ -258,6 +258,10 @@ bool Script::parse(const std::string& text, const std::string& fileName, std::st
             if (n > 2 || (n == 2 && (!numbers(1, 1, kMaxSeconds) || c.numbers[0] <= 0)))
                 return bad("await-http takes at most a time limit in seconds (above 0, up to 3600)");
             if (n == 1) c.numbers.push_back(5.0);
+        } else if (cmd == "http-replies") {
+            c.kind = ScriptCommand::Kind::HttpReplies;
+            if (n != 2 || (w[1] != "wait" && w[1] != "live")) return bad("http-replies takes wait or live");
+            c.integer = w[1] == "wait" ? 1 : 0;
         } else if (cmd == "native") {
             c.kind = ScriptCommand::Kind::Native;
             if (n < 2) return bad("native takes an event name and its arguments");

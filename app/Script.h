@@ -41,13 +41,15 @@ struct ScriptCommand {
         ExpectSaved,    // expect saved KEY VALUE
         Monkey,         // monkey EVENTS [SEED]
         Disk,           // disk full|ok
+        HttpReplies,    // http-replies wait|live
     };
 
     Kind kind = Kind::Wait;
     int line = 0;              // 1-based line in the script
     std::string source;        // the line as written
     std::vector<double> numbers;  // coordinates, seconds
-    int integer = 0;           // tags, status codes; net: 1 up, 0 down; disk: the write error (0: none)
+    int integer = 0;           // tags, status codes; net: 1 up, 0 down; disk: the write error (0: none);
+                               // http-replies: 1 wait, 0 live
     std::string name;          // class, file, key, overlay kind, event
     std::string text;          // expected text, store value; audio: "loop", "once" or empty
     std::vector<std::string> args;  // native event arguments; texts a layout check lets pass

@@ -125,10 +125,22 @@ int ScriptDriver::run(const Script& script) {
         std::fprintf(stderr, "%s\n", escapeWhole(error).c_str());
         return Bad;
     }
+    // `http-replies` at the top of the script holds from the first frame on,
+    // which runs before the script (the launch may have sent requests).
+    for (const ScriptCommand& c : script.commands()) {
+        if (c.kind != Kind::HttpReplies) break;
+        execute(script, c);
+    }
+    frames(1);
     for (const ScriptCommand& c : script.commands()) {
         if (windowClosed()) return Ok;  // the person watching closed it
         const Outcome outcome = execute(script, c);
         if (outcome != Ok) return outcome;
+        if (_stalledRequests) {
+            return fail(script, c, std::to_string(_stalledRequests) + " HTTP request(s) still unanswered after " +
+                                       std::to_string(int(kResponseWaitLimit)) +
+                                       " s of real time (a server that hangs on purpose wants `http-replies live`)");
+        }
     }
     return Ok;
 }
@@ -157,7 +169,15 @@ void ScriptDriver::frames(long count) {
         if (view && count > 0) cocos2d::Application::runFrames(view, count * double(kFrameTime));
         return;
     }
-    for (long i = 0; i < count; ++i) testing::stepFrames(1, kFrameTime);
+    auto* http = cocos2d::network::HttpClient::getInstance();
+    for (long i = 0; i < count; ++i) {
+        // Game time does not pass while the network is still answering: a
+        // reply reaches the game in the frame after its request, however slow
+        // the worker thread is on a busy machine.
+        if (_awaitResponses && !_stalledRequests && !http->waitForResponses(kResponseWaitLimit))
+            _stalledRequests = http->getPendingCount();
+        testing::stepFrames(1, kFrameTime);
+    }
 }
 
 void ScriptDriver::touch(int phase, float x, float y) {
@@ -473,6 +493,9 @@ ScriptDriver::Outcome ScriptDriver::execute(const Script& script, const ScriptCo
     }
     case Kind::Disk:
         testing::setWriteError(c.integer);
+        return Ok;
+    case Kind::HttpReplies:
+        _awaitResponses = c.integer != 0;
         return Ok;
     case Kind::ShareResult:
         standin::setShareResult(c.integer);

@@ -27,7 +27,13 @@ public:
     // "<file>:<line>: <reason>: <line>" in `error`.
     static bool check(const Script& script, std::string* error);
 
+    // Runs the first frame, then the script.
     int run(const Script& script);
+
+    // How long, in real time, a headless frame waits for the responses in
+    // flight. Each request ends within its own time limits (seconds), so only
+    // a fault gets here.
+    static constexpr double kResponseWaitLimit = 60;
 
 private:
     enum Outcome { Ok = 0, Failed = 1, Bad = 2 };
@@ -39,6 +45,9 @@ private:
     Outcome monkey(const Script& script, const ScriptCommand& c);
     // Replaces the running scene with a new one of that name; false when none can be built.
     bool show(const std::string& sceneName);
+    // Runs `count` frames: headless, each of kFrameTime, and none of them
+    // before every HTTP request in flight has its response (unless the script
+    // said `http-replies live`); in a window, count * kFrameTime of real time.
     void frames(long count);
     bool windowClosed() const;
     void touch(int phase, float x, float y);  // 0 down, 1 move, 2 up; one frame each
@@ -50,4 +59,9 @@ private:
     Clock _clock;
     // How many of the opened addresses earlier `expect url` checks have seen.
     size_t _urlsSeen = 0;
+    // Headless frames wait for the responses in flight (`http-replies wait`).
+    bool _awaitResponses = true;
+    // Requests were still in flight after kResponseWaitLimit: the command
+    // that ran the frame fails.
+    size_t _stalledRequests = 0;
 };

@@ -178,7 +178,6 @@ int runHeadless(const Script& script) {
             const char* check = std::getenv("ZQ_REDRAW_CHECK");
             const bool checkRedraw = check && *check && std::string(check) != "0";
             if (checkRedraw) cocos2d::testing::startRedrawCheck();
-            cocos2d::testing::stepFrames(1, ScriptDriver::kFrameTime);  // the first frame, before the script
             ScriptDriver driver(ZQ_SHOTS_DIR);
             status = driver.run(script);
             if (checkRedraw && status == 0 && !cocos2d::testing::redrawCheckFailure().empty()) {
@@ -207,9 +206,6 @@ int runWindow(const Script* script) {
     std::function<int()> replay;
     if (script) {
         replay = [script] {
-            // The first frame, before the script, as headless.
-            cocos2d::Application::runFrames(cocos2d::Director::getInstance()->getOpenGLView(),
-                                            ScriptDriver::kFrameTime);
             ScriptDriver driver(ZQ_SHOTS_DIR, ScriptDriver::Clock::Real);
             return driver.run(*script);
         };

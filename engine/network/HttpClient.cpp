@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -291,12 +292,25 @@ void HttpClient::workerLoop()
             std::lock_guard<std::mutex> lock(_mutex);
             _transfer = transfer;
         });
-        std::lock_guard<std::mutex> lock(_mutex);
-        if (_quit) {
-            return;
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            if (_quit) {
+                return;
+            }
+            _finished.push_back(job);
         }
-        _finished.push_back(job);
+        _answered.notify_all();
     }
+}
+
+bool HttpClient::waitForResponses(double seconds)
+{
+    // Every response ready and not yet delivered belongs to a request in
+    // flight, so the counts match once all have arrived.
+    const size_t sent = _inFlight.size();
+    std::unique_lock<std::mutex> lock(_mutex);
+    return _answered.wait_for(lock, std::chrono::duration<double>(seconds),
+                              [this, sent] { return _finished.size() >= sent; });
 }
 
 void HttpClient::dispatchResponses()

@@ -48,6 +48,12 @@ public:
     // Requests sent whose responses have not been delivered yet.
     size_t getPendingCount() const { return _inFlight.size(); }
 
+    // Waits in real time, at most `seconds`, until every request sent has
+    // its response ready for the next dispatchResponses(). True when none is
+    // left in flight. Main thread only (a driver that must not let game
+    // time pass while the network is still answering).
+    bool waitForResponses(double seconds);
+
     struct Job;
 
 private:
@@ -65,6 +71,8 @@ private:
     // Shared with the worker, under _mutex.
     std::mutex _mutex;
     std::condition_variable _wakeUp;
+    // Signalled by the worker each time a response is ready.
+    std::condition_variable _answered;
     std::deque<std::shared_ptr<Job>> _waiting;
     std::vector<std::shared_ptr<Job>> _finished;
     std::atomic<bool> _quit{false};

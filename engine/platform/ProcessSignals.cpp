@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 
@@ -192,6 +193,10 @@ void ProcessSignals::startWaking(std::function<void()> wake)
     }
     s_stopWaking.store(false);
     s_waking = std::thread([wake = std::move(wake)] { wakeOnQuit(wake); });
+    // A thread still joinable when the program ends through exit() (a
+    // library's fatal error handler) would abort it instead.
+    static std::once_flag atExit;
+    std::call_once(atExit, [] { std::atexit([] { stopWaking(); }); });
 }
 
 void ProcessSignals::stopWaking()
@@ -201,6 +206,10 @@ void ProcessSignals::stopWaking()
         return;
     }
     s_stopWaking.store(true);
+    if (s_waking.get_id() == std::this_thread::get_id()) {
+        s_waking.detach();  // exit() called from the thread itself
+        return;
+    }
     const char byte = 's';
     [[maybe_unused]] ssize_t written = ::write(s_wakePipe[1], &byte, 1);
     s_waking.join();

@@ -16,6 +16,7 @@
 #include "base/EventTouch.h"
 #include "base/ccLog.h"
 #include "platform/Application.h"
+#include "platform/DisplayGuard.h"
 #include "platform/ProcessSignals.h"
 #include "renderer/SDLRenderer.h"
 #include "renderer/SoftwareCanvas.h"
@@ -32,6 +33,8 @@ struct WindowView::Impl {
     bool paintBars = true;
     bool videoStarted = false;
     bool minimised = false;
+    // Another program destroyed the window: nothing more is drawn into it.
+    bool destroyedOutside = false;
     // The event that ended the last wait, handled first by the next poll.
     SDL_Event woke{};
     bool holdsWoke = false;
@@ -132,6 +135,12 @@ WindowView::WindowView() : _impl(std::make_unique<Impl>()) {}
 
 WindowView::~WindowView()
 {
+    // First the thread that pushes events: a push wakes the window through
+    // the display, and a wake-up sent to a window already destroyed is an X
+    // error. (The game's other threads, HTTP and the network probe, push no
+    // events.)
+    ProcessSignals::stopWaking();
+    DisplayGuard::watch(nullptr);
     _canvas.reset();
     if (_impl->frame) {
         SDL_DestroyTexture(_impl->frame);
@@ -141,7 +150,6 @@ WindowView::~WindowView()
         SDL_DestroyWindow(_impl->window);
     }
     if (_impl->videoStarted) {
-        ProcessSignals::stopWaking();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 }
@@ -150,6 +158,13 @@ bool WindowView::open(const std::string& viewName)
 {
     // Before SDL starts, which would otherwise install signal handlers of its own.
     ProcessSignals::install();
+    // Before SDL's video too, which keeps the handlers it finds. A lost
+    // display ends the game as going to the background would leave it: saved.
+    DisplayGuard::install([] {
+        if (Application* app = Application::getInstance()) {
+            app->applicationDidEnterBackground();
+        }
+    });
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log("cannot open a window: %s", SDL_GetError());
         return false;
@@ -184,6 +199,7 @@ bool WindowView::open(const std::string& viewName)
         log("cannot open a window: %s", SDL_GetError());
         return false;
     }
+    DisplayGuard::watch(_impl->window);
     bool software = false;
     SDL_Renderer* renderer = createRenderer(_impl->window, &software);
     if (!renderer) {
@@ -264,6 +280,14 @@ void WindowView::handleEvent(const SDL_Event& event)
     case SDL_QUIT:
         _shouldClose = true;
         break;
+    case SDL_SYSWMEVENT:
+        if (DisplayGuard::destroyedOutside(event) && !_impl->destroyedOutside) {
+            // Closed for the player as the close button would close it.
+            log("the window was destroyed by another program; the game ends");
+            _impl->destroyedOutside = true;
+            _shouldClose = true;
+        }
+        break;
     case SDL_WINDOWEVENT:
         if (uncoversFrame(event.window.event)) {
             // What the window showed is gone or stretched: draw it again.
@@ -328,7 +352,7 @@ void WindowView::handleMouse(int code, int x, int y)
 
 Renderer* WindowView::beginFrame()
 {
-    if (!_impl->renderer) {
+    if (!_impl->renderer || _impl->destroyedOutside) {
         return nullptr;
     }
     if (_impl->frame) {
@@ -340,7 +364,7 @@ Renderer* WindowView::beginFrame()
 
 void WindowView::endFrame()
 {
-    if (!_impl->renderer) {
+    if (!_impl->renderer || _impl->destroyedOutside) {
         return;
     }
     SDL_Renderer* renderer = _impl->renderer->getSDLRenderer();

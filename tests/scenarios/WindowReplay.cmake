@@ -4,7 +4,7 @@ cmake_minimum_required(VERSION 3.16)
 # script; a failed check fails the run as it does headless. In a sanitizer
 # build the leak check at the window's exit finds nothing of ours (the
 # system's libraries keep a few bytes of their own, not counted).
-# -DEXE=program -DSCRIPT=file -DDATA=scratch folder -DSRC=source folder
+# -DEXE=program -DSCRIPT=file -DDATA=scratch folder -DSRC=source folder -DPYTHON=interpreter
 include(${CMAKE_CURRENT_LIST_DIR}/WindowTest.cmake)
 zq_window_prepare()
 if(ZQ_WINDOW_SKIPPED)
@@ -14,7 +14,7 @@ endif()
 string(TIMESTAMP start "%s")
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env SDL_AUDIODRIVER=dummy LSAN_OPTIONS=exitcode=0
-          ${XVFB_RUN} -a -s "-screen 0 640x1136x24" ${EXE} --data-dir ${DATA}/store --net down --script ${SCRIPT}
+          ${ON_DISPLAY} -- ${EXE} --data-dir ${DATA}/store --net down --script ${SCRIPT}
   RESULT_VARIABLE status
   ERROR_VARIABLE err)
 string(TIMESTAMP end "%s")
@@ -32,8 +32,7 @@ endif()
 file(WRITE ${DATA}/failing.txt "wait 0.2\nexpect scene NoSuchScreen\n")
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env SDL_AUDIODRIVER=dummy LSAN_OPTIONS=exitcode=0
-          ${XVFB_RUN} -a -s "-screen 0 640x1136x24" ${EXE} --data-dir ${DATA}/store --net down
-          --script ${DATA}/failing.txt
+          ${ON_DISPLAY} -- ${EXE} --data-dir ${DATA}/store --net down --script ${DATA}/failing.txt
   RESULT_VARIABLE status
   ERROR_VARIABLE err)
 if(NOT status EQUAL 1 OR NOT err MATCHES "failing.txt:2: expected scene NoSuchScreen")

@@ -1,13 +1,15 @@
-# What the tests of the game in a real window (under xvfb-run) share; included by Window*.cmake.
+# What the tests of the game in a real window share; included by Window*.cmake (which take
+# -DPYTHON=interpreter). Each runs on an Xvfb display of its own, started by tools/on_display.py
+# (ON_DISPLAY), which ends with the status of the command it ran.
 
 # Skips the test (the caller returns) when a program it needs is missing; empties the scratch
-# folder and makes the store folder in it. Sets ZQ_WINDOW_SKIPPED.
+# folder and makes the store folder in it. Sets ZQ_WINDOW_SKIPPED and ON_DISPLAY.
 macro(zq_window_prepare)
   set(ZQ_WINDOW_SKIPPED FALSE)
-  find_program(XVFB_RUN xvfb-run)
-  find_program(TIMEOUT timeout)
-  if(NOT XVFB_RUN OR NOT TIMEOUT)
-    message("skipped: xvfb-run or timeout is missing")
+  find_program(XVFB Xvfb)
+  set(ON_DISPLAY ${PYTHON} ${CMAKE_CURRENT_LIST_DIR}/tools/on_display.py)
+  if(NOT XVFB OR NOT PYTHON)
+    message("skipped: Xvfb or python is missing")
     set(ZQ_WINDOW_SKIPPED TRUE)
   else()
     file(REMOVE_RECURSE ${DATA})

@@ -1,7 +1,7 @@
 cmake_minimum_required(VERSION 3.16)
 # The game in a window on a machine whose sound library finds no card: one line says so, the game
 # plays silently, and the sound library's own messages stay out of the terminal.
-# -DEXE=program -DDATA=scratch folder
+# -DEXE=program -DDATA=scratch folder -DSRC=source folder -DPYTHON=interpreter
 include(${CMAKE_CURRENT_LIST_DIR}/WindowTest.cmake)
 zq_window_prepare()
 if(ZQ_WINDOW_SKIPPED)
@@ -10,18 +10,18 @@ endif()
 # An ALSA configuration that defines no device at all: opening "default" fails on any machine.
 file(WRITE ${DATA}/alsa.conf "# no sound card here\n")
 
-# The window stays up for a few seconds, then SIGTERM closes it as the window's close button would.
+# Once the main menu is up (its music asked for), SIGTERM closes it as the window's close button would.
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH=${DATA}/alsa.conf
-          ${XVFB_RUN} -a -s "-screen 0 640x1136x24"
-          ${TIMEOUT} -s TERM 4 ${EXE} --data-dir ${DATA}/store --net down
+  COMMAND ${CMAKE_COMMAND} -E env SDL_AUDIODRIVER=alsa ALSA_CONFIG_PATH=${DATA}/alsa.conf LSAN_OPTIONS=exitcode=0
+          ${ON_DISPLAY} --term-when "^MenuScene::initUI" -- ${EXE} --data-dir ${DATA}/store --net down
   RESULT_VARIABLE status
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err)
 message("${err}")
-if(NOT status EQUAL 0 AND NOT status EQUAL 124)
+if(NOT status EQUAL 0)
   message(FATAL_ERROR "the game ended with status ${status}")
 endif()
+zq_window_expect_no_leak_of_ours("${err}")
 string(REPLACE ";" "," text "${err}${out}")  # a ";" would split the list of lines
 string(REGEX MATCHALL "[^\n]*(audio|sound|ALSA)[^\n]*" lines "${text}")
 list(LENGTH lines count)

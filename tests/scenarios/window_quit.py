@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """The game in a window quits at once when asked, also while it sleeps.
 
-One game per way of asking, side by side on the display that xvfb-run provides: each is started on
-the main menu in review mode (no network) and left until it sleeps (its frame reports, `kill
--USR1`, show no new frame for two seconds; each report must come at once, without waking it), then
-asked to quit: the window manager's close request (WM_DELETE_WINDOW, sent by the send_close
-helper), SIGTERM, SIGINT or SIGHUP. Each must end within a second with status 0, its store on disk
-whole (the coins of its launch notification there), and in a sanitizer build nothing of ours left
-to the leak check.
+One game per way of asking, side by side on one display: each is started on the main menu in
+review mode (no network) and left until it sleeps (its frame reports, `kill -USR1`, show no new
+frame for two seconds; each report must come at once, without waking it), then asked to quit: the
+window manager's close request (WM_DELETE_WINDOW, sent by the send_close helper), SIGTERM, SIGINT
+or SIGHUP. Or its window is taken away by another program: destroyed (send_close --destroy), or
+its connection to the display cut (send_close --kill-client). Each must take its window off the
+screen within a second (the store saved by then) and end with status 0, its store on disk whole
+(the coins of its launch notification there), no abort, and in a sanitizer build nothing of ours
+left to the leak check (a cut connection ends at once, without the leak check). The end itself may
+take longer on a busy machine: the sanitizers' leak check scans the whole memory.
 
     window_quit.py --exe zivara-quiz --src SOURCE_DIR --data SCRATCH_DIR --send-close HELPER
 """
@@ -22,11 +25,12 @@ import threading
 import time
 import xml.etree.ElementTree as ElementTree
 
-ASLEEP_WITHIN = 60.0  # seconds to the menu, asleep (the loading screen takes a few)
+ASLEEP_WITHIN = 180.0  # seconds to the menu, asleep (the loading screen takes a few; a busy machine more)
 # No frame for this long: no timer is due soon (the start-up poll runs once a second), so the
 # window sleeps until it is woken.
 STILL_FOR = 2.0
 QUIT_WITHIN = 1.0
+ENDED_WITHIN = 60.0  # after the window went
 COINS = "30"
 
 
@@ -107,11 +111,25 @@ def main():
         if signal.getsignal(number) == signal.SIG_IGN:
             signal.signal(number, signal.SIG_DFL)
 
-    def close_request(game):
-        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
-        subprocess.run([args.send_close, str(game.proc.pid)], env=env, check=True)
+    def helper(*options):
+        def ask(game):
+            env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
+            subprocess.run([args.send_close, *options, str(game.proc.pid)], env=env, check=True)
+        return ask
 
-    cases = [("close request", close_request)] + [
+    def window_gone(game):
+        """Seconds until the game's window left the screen, or None after QUIT_WITHIN."""
+        start = time.monotonic()
+        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
+        while time.monotonic() - start < QUIT_WITHIN:
+            if game.proc.poll() is not None or subprocess.run(
+                    [args.send_close, "--shown", str(game.proc.pid)], env=env).returncode == 1:
+                return time.monotonic() - start
+            time.sleep(0.01)
+        return None
+
+    cases = [("close request", helper()), ("window destroyed outside", helper("--destroy")),
+             ("display connection cut", helper("--kill-client"))] + [
         (sig.name, lambda game, sig=sig: game.proc.send_signal(sig))
         for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)]
     games = [(Game(name, args.exe, args.src, args.data), ask) for name, ask in cases]
@@ -132,13 +150,18 @@ def main():
                 waiting.remove((game, ask))
                 start = time.monotonic()
                 ask(game)
+                gone = window_gone(game)
+                if gone is None:
+                    failures.append(f"{game.name}: its window still shown a second after, asleep at {counts}")
                 try:
-                    status = game.proc.wait(timeout=QUIT_WITHIN)
+                    status = game.proc.wait(timeout=ENDED_WITHIN)
                 except subprocess.TimeoutExpired:
-                    failures.append(f"{game.name}: still running a second after, asleep at {counts}")
+                    failures.append(f"{game.name}: still running {ENDED_WITHIN:.0f} s after, asleep at {counts}")
                     continue
                 took = time.monotonic() - start
-                print(f"{game.name}: asleep at {counts}, ended after {took * 1000:.0f} ms with status {status}")
+                print(f"{game.name}: asleep at {counts}, window gone after "
+                      f"{'-' if gone is None else f'{gone * 1000:.0f}'} ms, ended after {took * 1000:.0f} ms "
+                      f"with status {status}")
                 err = game.stderr()
                 if status != 0:
                     failures.append(f"{game.name}: status {status}:\n{err}")

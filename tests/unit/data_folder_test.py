@@ -89,8 +89,10 @@ def one_game_per_folder(game, src, scratch):
     playing = subprocess.Popen(
         [game, "--headless", "--data-dir", first, "--script", "-", "--region-endpoints", url + "ip," + url + "area"],
         stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-    # Saves, then waits on the region lookup that the holder never answers.
-    playing.stdin.write("set store LeftCoins_Number 123\nawait-http 60\nexpect saved LeftCoins_Number 123\n")
+    # Saves, then waits on the region lookup that the holder never answers (game time runs on
+    # while it hangs, so the save comes at once).
+    playing.stdin.write("http-replies live\nset store LeftCoins_Number 123\nawait-http 60\n"
+                        "expect saved LeftCoins_Number 123\n")
     playing.stdin.close()
     store = os.path.join(first, "UserDefault.xml")
     deadline = time.monotonic() + 60

@@ -13,14 +13,14 @@ where the game logs it.
 Usage: hostile_text_test.py GAME
 """
 
-import http.server
 import json
 import os
 import re
 import subprocess
 import sys
 import tempfile
-import threading
+
+import region_server
 
 ESC = "\x1b"
 BEL = "\x07"
@@ -92,32 +92,6 @@ EXPECTED = [
 CONTROL = re.compile(rb"[\x00-\x09\x0b-\x1f\x7f]|\xc2[\x80-\x9f]")
 
 
-class Server(http.server.ThreadingHTTPServer):
-    daemon_threads = True
-
-
-class Handler(http.server.BaseHTTPRequestHandler):
-    protocol_version = "HTTP/1.1"
-
-    def log_message(self, *args):
-        pass
-
-    def do_GET(self):
-        if self.path == "/params":
-            body = json.dumps(PARAMS).encode()
-        elif self.path == "/echo":
-            body = b"1.2.3.4\r\n"
-        elif self.path.startswith("/area"):
-            body = AREA_REPLY
-        else:
-            self.send_error(404)
-            return
-        self.send_response(200)
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-
-
 def plant_stores(data_dir):
     key = ("store" + TITLE).encode().hex()
     with open(os.path.join(data_dir, "UserDefault.xml"), "w") as f:
@@ -135,9 +109,7 @@ def run_game(game, base, online_config, data_dir):
 
 def main():
     game = sys.argv[1]
-    server = Server(("127.0.0.1", 0), Handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    base = f"http://127.0.0.1:{server.server_address[1]}"
+    base = region_server.start(PARAMS, AREA_REPLY)
     failures = []
     with tempfile.TemporaryDirectory() as tmp:
         params_file = os.path.join(tmp, "params.json")
@@ -161,7 +133,6 @@ def main():
             for line in EXPECTED:
                 if line not in shown:
                     failures.append(f"{name}: no escaped \"{line}\" in\n{shown[-3000:]}")
-    server.shutdown()
     for failure in failures:
         print(failure)
     print("ok" if not failures else f"{len(failures)} failure(s)")

@@ -78,6 +78,8 @@ TEST(Script, ReadsEveryCommand) {
         {"share-result 200", Kind::ShareResult, {}, 200, "", ""},
         {"disk full", Kind::Disk, {}, ENOSPC, "", ""},
         {"disk ok", Kind::Disk, {}, 0, "", ""},
+        {"http-replies wait", Kind::HttpReplies, {}, 1, "", ""},
+        {"http-replies live", Kind::HttpReplies, {}, 0, "", ""},
     };
     for (const Case& c : cases) {
         const ScriptCommand cmd = parseOne(c.line);
@@ -85,7 +87,7 @@ TEST(Script, ReadsEveryCommand) {
         EXPECT_EQ(cmd.numbers, c.numbers) << c.line;
         if (c.kind == Kind::TapNode || c.kind == Kind::ExpectVisible || c.kind == Kind::ExpectHidden ||
             c.kind == Kind::Net || c.kind == Kind::ShareResult || c.kind == Kind::ExpectPicture ||
-            c.kind == Kind::Disk) {
+            c.kind == Kind::Disk || c.kind == Kind::HttpReplies) {
             EXPECT_EQ(cmd.integer, c.integer) << c.line;
         }
         EXPECT_EQ(cmd.name, c.name) << c.line;
@@ -178,6 +180,8 @@ TEST(Script, RejectsBadLinesNamingFileLineAndText) {
         "disk",
         "disk empty",
         "await-http 1e20",
+        "http-replies",
+        "http-replies later",
         "native",
         "monkey",
         "monkey 0",              // at least one event

@@ -1,13 +1,16 @@
 /* Asks the windows of a process to close, as a window manager does when its close button is
  * pressed: a WM_PROTOCOLS client message carrying WM_DELETE_WINDOW, sent to each top-level
  * window whose _NET_WM_PID is the process, or whose _NET_WM_NAME is the title (a message box,
- * which carries no process id).
+ * which carries no process id). Or takes them away from outside, as another program can:
+ * --destroy destroys each such window, --kill-client cuts the process's connection to the display
+ * (XKillClient on the window's owner). --shown only looks: whether such a window is on screen.
  *
- *     send_close PID
+ *     send_close [--destroy | --kill-client | --shown] PID
  *     send_close --name TITLE
  *
- * Exit status: 0 when a window was asked, 1 when the process has no window that takes the
- * request, 2 for a bad command line or no display. */
+ * Exit status: 0 when a window was asked (or destroyed, or its client cut off, or is shown), 1 when
+ * the process has no window that takes the request (or none shown), 2 for a bad command line or no
+ * display. */
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <stdio.h>
@@ -61,9 +64,12 @@ int main(int argc, char** argv)
 {
     char* end = NULL;
     const char* title = argc == 3 && strcmp(argv[1], "--name") == 0 ? argv[2] : NULL;
-    const long pid = argc == 2 ? strtol(argv[1], &end, 10) : 0;
-    if (!title && (argc != 2 || *end || pid <= 0)) {
-        fprintf(stderr, "usage: send_close PID | send_close --name TITLE\n");
+    const int destroy = argc == 3 && strcmp(argv[1], "--destroy") == 0;
+    const int killClient = argc == 3 && strcmp(argv[1], "--kill-client") == 0;
+    const int shown = argc == 3 && strcmp(argv[1], "--shown") == 0;
+    const long pid = argc == 2 || destroy || killClient || shown ? strtol(argv[argc - 1], &end, 10) : 0;
+    if (!title && (pid <= 0 || *end)) {
+        fprintf(stderr, "usage: send_close [--destroy | --kill-client | --shown] PID | send_close --name TITLE\n");
         return 2;
     }
     Display* display = XOpenDisplay(NULL);
@@ -84,6 +90,18 @@ int main(int argc, char** argv)
                        : windowPid(display, children[i], pidAtom) != pid) ||
                 !takesDeleteWindow(display, children[i], deleteAtom))
                 continue;
+            if (shown) {
+                XWindowAttributes attributes;
+                sent += XGetWindowAttributes(display, children[i], &attributes) &&
+                        attributes.map_state == IsViewable;
+                continue;
+            }
+            if (destroy || killClient) {
+                if (destroy) XDestroyWindow(display, children[i]);
+                else XKillClient(display, children[i]);
+                ++sent;
+                continue;
+            }
             XEvent event = {0};
             event.xclient.type = ClientMessage;
             event.xclient.window = children[i];
@@ -98,6 +116,7 @@ int main(int argc, char** argv)
     }
     XSync(display, False);
     XCloseDisplay(display);
+    if (!sent && shown) return 1;
     if (!sent) {
         if (title) {
             fprintf(stderr, "send_close: no window named \"%s\" takes a close request\n", title);

@@ -1,0 +1,123 @@
+#!/usr/bin/env python3
+"""Runs a command on a display of its own and ends with the command's own exit status.
+
+Starts Xvfb with -displayfd, so that the server itself picks a free display number (no two runs
+can pick the same, whatever else runs on the machine), runs the command with DISPLAY set to it,
+then stops the server. The status is the command's: a signal that ended it is 128 + its number,
+as a shell reports it. Problems of the display itself (it does not start) end with status 125.
+
+    on_display.py [--term-when REGEX] [--limit SECONDS] -- COMMAND [ARGS...]
+
+--term-when: the command's standard error is passed through, and SIGTERM is sent to it once a
+line matches REGEX (the game is up), as a window's close button would close it.
+--limit: the command is killed after that many seconds (status 124); default 240, under the
+tests' own time limit.
+"""
+
+import argparse
+import os
+import re
+import select
+import signal
+import subprocess
+import sys
+import threading
+import time
+
+SCREEN = "640x1136x24"
+START_WITHIN = 60.0
+
+
+def ends_with_us():
+    # The server goes when this script goes, also when a test's time limit kills it.
+    import ctypes
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
+
+
+def start_server():
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN, "-nolisten", "tcp"],
+        pass_fds=(write_end,), preexec_fn=ends_with_us, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+        stderr=subprocess.PIPE, text=True, errors="replace")
+    os.close(write_end)
+    number = b""
+    deadline = time.monotonic() + START_WITHIN
+    # The server writes the number and a line feed once it takes connections.
+    while not number.endswith(b"\n") and time.monotonic() < deadline:
+        ready, _, _ = select.select([read_end], [], [], 0.5)
+        if ready:
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                break
+            number += chunk
+    os.close(read_end)
+    if not number.strip().isdigit():
+        server.kill()
+        _, errors = server.communicate()
+        print("on_display: Xvfb did not start:\n" + errors, file=sys.stderr)
+        return None, None
+    return server, ":" + number.strip().decode()
+
+
+def stop_server(server):
+    server.terminate()
+    try:
+        server.wait(timeout=20)
+    except subprocess.TimeoutExpired:
+        server.kill()
+        server.wait()
+
+
+def run(command, display, term_when, limit):
+    env = dict(os.environ, DISPLAY=display)
+    env.pop("WAYLAND_DISPLAY", None)
+    child = subprocess.Popen(command, env=env, stderr=subprocess.PIPE if term_when else None)
+    reader = None
+    if term_when:
+        pattern = re.compile(term_when)
+
+        def read():
+            asked = False
+            for line in iter(child.stderr.readline, b""):
+                sys.stderr.buffer.write(line)
+                sys.stderr.buffer.flush()
+                if not asked and pattern.search(line.decode("utf-8", "replace")):
+                    asked = True
+                    child.send_signal(signal.SIGTERM)
+
+        reader = threading.Thread(target=read, daemon=True)
+        reader.start()
+    try:
+        status = child.wait(timeout=limit)
+    except subprocess.TimeoutExpired:
+        child.kill()
+        child.wait()
+        print("on_display: %s still running after %g s: killed" % (command[0], limit), file=sys.stderr)
+        status = 124
+    if reader:
+        reader.join(10)
+    return 128 - status if status < 0 else status
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--term-when")
+    parser.add_argument("--limit", type=float, default=240.0)
+    parser.add_argument("command", nargs=argparse.REMAINDER)
+    args = parser.parse_args()
+    command = args.command[1:] if args.command[:1] == ["--"] else args.command
+    if not command:
+        parser.error("no command")
+    server, display = start_server()
+    if not server:
+        return 125
+    try:
+        return run(command, display, args.term_when, args.limit)
+    finally:
+        stop_server(server)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
