@@ -19,6 +19,7 @@
 #include "SimpleAudioEngine.h"
 #include "StandInControl.h"
 #include "UrlOpener.h"
+#include "2d/Scene.h"
 #include "base/Director.h"
 #include "base/ccLog.h"
 #include "platform/Application.h"
@@ -203,10 +204,17 @@ bool ScriptDriver::show(const std::string& sceneName) {
     cocos2d::Scene* scene = SceneRegistry::make(sceneName);
     if (!scene) return false;
     cocos2d::Director* director = cocos2d::Director::getInstance();
-    if (director->getRunningScene()) director->replaceScene(scene);
-    else director->runWithScene(scene);
-    frames(1);
-    return true;
+    // The script's scene wins: a switch the game asks for in the same frame (the loading screen
+    // moving on to the menu) would otherwise replace it before it is ever shown.
+    scene->retain();
+    for (int attempt = 0; attempt < 3 && director->getRunningScene() != scene; ++attempt) {
+        if (director->getRunningScene()) director->replaceScene(scene);
+        else director->runWithScene(scene);
+        frames(1);
+    }
+    const bool shown = director->getRunningScene() == scene || windowClosed();
+    scene->release();
+    return shown;
 }
 
 ScriptDriver::Outcome ScriptDriver::monkey(const Script& script, const ScriptCommand& c) {
@@ -227,7 +235,7 @@ ScriptDriver::Outcome ScriptDriver::monkey(const Script& script, const ScriptCom
             frames(std::lround(s.seconds / kFrameTime));
             break;
         case Monkey::Step::Kind::Goto:
-            if (!show(s.scene)) return fail(script, c, "monkey: the scene " + s.scene + " could not be built");
+            if (!show(s.scene)) return fail(script, c, "monkey: the scene " + s.scene + " could not be built or shown");
             break;
         }
     }
@@ -279,7 +287,7 @@ ScriptDriver::Outcome ScriptDriver::execute(const Script& script, const ScriptCo
         return Ok;
     }
     case Kind::Goto:
-        if (!show(c.name)) return fail(script, c, "goto " + c.name + ": the scene could not be built");
+        if (!show(c.name)) return fail(script, c, "goto " + c.name + ": the scene could not be built or shown");
         return Ok;
     case Kind::Monkey:
         return monkey(script, c);

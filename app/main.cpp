@@ -27,11 +27,13 @@
 #include "base/ccLog.h"
 #include "network/HttpClient.h"
 #include "platform/Application.h"
+#include "platform/DataFolder.h"
 #include "platform/DirectoryLock.h"
 #include "platform/FileUtils.h"
 #include "platform/GLView.h"
 #include "platform/ProcessSignals.h"
 #include "platform/UserDefault.h"
+#include "platform/WindowView.h"
 #include "renderer/FontResolver.h"
 #include "testing/EngineTesting.h"
 
@@ -54,17 +56,40 @@ bool readScript(const std::string& path, std::string* text) {
     return true;
 }
 
-bool hasDisplay() {
-    const char* x = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (wayland && *wayland);
+const char* environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value ? value : nullptr;
 }
 
-void explainNoDisplay() {
+bool hasDisplay() {
+    return environment("DISPLAY") || environment("WAYLAND_DISPLAY");
+}
+
+// Why no window opened, naming what was tried: the displays in the
+// environment, or the video driver the player chose.
+void explainNoWindow(const std::string& why) {
+    const char* x = environment("DISPLAY");
+    const char* wayland = environment("WAYLAND_DISPLAY");
+    const char* chosen = environment("SDL_VIDEODRIVER");
+    std::string tried;
+    if (chosen) {
+        tried = "the video driver \"" + cocos2d::escapeForLog(chosen) + "\" ($SDL_VIDEODRIVER) opens no window";
+    } else if (x && wayland) {
+        tried = "neither the X display \"" + cocos2d::escapeForLog(x) + "\" ($DISPLAY) nor the Wayland display \"" +
+                cocos2d::escapeForLog(wayland) + "\" ($WAYLAND_DISPLAY) can be opened";
+    } else if (x) {
+        tried = "the X display \"" + cocos2d::escapeForLog(x) + "\" ($DISPLAY) cannot be opened";
+    } else if (wayland) {
+        tried = "the Wayland display \"" + cocos2d::escapeForLog(wayland) + "\" ($WAYLAND_DISPLAY) cannot be opened";
+    } else {
+        tried = "no display to open the window on ($DISPLAY and $WAYLAND_DISPLAY are unset)";
+    }
+    if (!why.empty()) tried += " (SDL: " + cocos2d::escapeForLog(why) + ")";
     std::fprintf(stderr,
-                 "zivara-quiz: no display to open the window on ($DISPLAY and $WAYLAND_DISPLAY are unset).\n"
+                 "zivara-quiz: %s.\n"
                  "  Run it headless:      zivara-quiz --headless --script FILE   (or --script - to read standard input)\n"
-                 "  or on a virtual one:  xvfb-run -s '-screen 0 1080x1920x24' zivara-quiz\n");
+                 "  or on a virtual one:  xvfb-run -s '-screen 0 1080x1920x24' zivara-quiz\n",
+                 tried.c_str());
 }
 
 void setUpResources(const Options& options) {
@@ -86,9 +111,10 @@ void setUpResources(const Options& options) {
 
 // Whether a file can be made in `dir`, tried for real with a name of its own:
 // permissions say nothing to root, and folders such as those under /proc and
-// /sys take no new file whatever their permissions say.
+// /sys take no new file whatever their permissions say. The name is one of a
+// save's temporary files, so that one a killed start left goes with them.
 bool canCreateFilesIn(const std::string& dir) {
-    std::string name = dir + "/.zivara-quiz-write-check-XXXXXX";
+    std::string name = dir + "/.zivara-quiz-write-check.tmp.XXXXXX";
     const int fd = ::mkostemp(&name[0], O_CLOEXEC);
     if (fd < 0) return false;
     ::close(fd);
@@ -112,18 +138,14 @@ bool setUpDataDir(const Options& options) {
 
 // One game per data folder: two would each write their whole store over the
 // other's, and one player's coins would vanish. The lock is held until the
-// process ends (the kernel drops it then, however it ends). 0 when it is
-// taken, else the exit status.
+// process ends (the kernel drops it then, however it ends), and the game
+// saves only in the folder it locked, even when that is moved or removed
+// while it runs. 0 when it is taken, else the exit status.
 int lockDataDir(bool window) {
     std::string dir = cocos2d::FileUtils::getInstance()->getWritablePath();
-    static cocos2d::DirectoryLock* lock = new cocos2d::DirectoryLock();
     int error = 0;
-    const cocos2d::DirectoryLock::Result result = lock->lock(dir, kLockFileName, error);
-    if (result == cocos2d::DirectoryLock::Result::Locked) {
-        // No other instance writes here: what a killed one left half-written goes.
-        cocos2d::FileUtils::removeStaleTemporaries(dir);
-        return 0;
-    }
+    const cocos2d::DirectoryLock::Result result = cocos2d::DataFolder::hold(dir, kLockFileName, error);
+    if (result == cocos2d::DirectoryLock::Result::Locked) return 0;
     if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     if (result == cocos2d::DirectoryLock::Result::InUse) {
         std::fprintf(stderr, "zivara-quiz: the data folder \"%s\" is in use by another instance of the game\n",
@@ -140,7 +162,8 @@ int lockDataDir(bool window) {
         return kExitDataFolderInUse;
     }
     std::fprintf(stderr, "zivara-quiz: cannot lock the data folder \"%s\" (%s: %s)\n",
-                 cocos2d::escapeForLog(dir).c_str(), cocos2d::escapeForLog(lock->failedPath()).c_str(),
+                 cocos2d::escapeForLog(dir).c_str(),
+                 cocos2d::escapeForLog(cocos2d::DataFolder::failedPath()).c_str(),
                  cocos2d::FileUtils::describeReadError(error).c_str());
     return 2;
 }
@@ -195,12 +218,19 @@ int runHeadless(const Script& script) {
 }
 
 int runWindow(const Script* script) {
-    if (!hasDisplay()) {
-        explainNoDisplay();
+    if (!hasDisplay() && !environment("SDL_VIDEODRIVER")) {
+        explainNoWindow("");
         return 2;
     }
     // SIGTERM, SIGINT and SIGHUP close the window, from before SDL starts (with the sound device).
     cocos2d::ProcessSignals::install();
+    // A display that does not answer ends the game here, before it has written anything
+    // of the player's; the lock on the data folder goes with the process.
+    std::string why;
+    if (!cocos2d::WindowView::startVideo(&why)) {
+        explainNoWindow(why);
+        return 2;
+    }
     CocosDenshion::SimpleAudioEngine::enableDevice();  // without a device: one log line, then silence
     // With a script, the window plays it in real time and closes at its end.
     std::function<int()> replay;
@@ -211,7 +241,7 @@ int runWindow(const Script* script) {
         };
     }
     const int status = ShellApplication::main(&LaunchOptions::current(), replay);
-    if (status == 2) explainNoDisplay();
+    if (status == 2) std::fprintf(stderr, "zivara-quiz: the window could not be opened (the log above says why)\n");
     cocos2d::network::HttpClient::destroyInstance();
     return status;
 }

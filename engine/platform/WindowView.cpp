@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -31,7 +32,6 @@ struct WindowView::Impl {
     SDL_Texture* frame = nullptr;
     // The letterbox bars need painting (a new, resized or uncovered window).
     bool paintBars = true;
-    bool videoStarted = false;
     bool minimised = false;
     // Another program destroyed the window: nothing more is drawn into it.
     bool destroyedOutside = false;
@@ -41,6 +41,8 @@ struct WindowView::Impl {
 };
 
 namespace {
+
+bool s_videoStarted = false;
 
 // Whether this machine has a graphics device a GL driver could use: without
 // one, OpenGL means Mesa rasterising in software.
@@ -149,13 +151,17 @@ WindowView::~WindowView()
     if (_impl->window) {
         SDL_DestroyWindow(_impl->window);
     }
-    if (_impl->videoStarted) {
+    if (s_videoStarted) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        s_videoStarted = false;
     }
 }
 
-bool WindowView::open(const std::string& viewName)
+bool WindowView::startVideo(std::string* why)
 {
+    if (s_videoStarted) {
+        return true;
+    }
     // Before SDL starts, which would otherwise install signal handlers of its own.
     ProcessSignals::install();
     // Before SDL's video too, which keeps the handlers it finds. A lost
@@ -165,11 +171,32 @@ bool WindowView::open(const std::string& viewName)
             app->applicationDidEnterBackground();
         }
     });
+    // Where no display answers, SDL would go on with its off-screen driver: a
+    // game nobody sees, holding its data folder until someone kills it. Only
+    // the drivers that show a window, unless the player chose one.
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (!chosen || !*chosen) {
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11,wayland", SDL_HINT_OVERRIDE);
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        log("cannot open a window: %s", SDL_GetError());
+        if (why) {
+            *why = SDL_GetError();
+        }
         return false;
     }
-    _impl->videoStarted = true;
+    s_videoStarted = true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    log("window: video driver %s", driver ? driver : "?");
+    return true;
+}
+
+bool WindowView::open(const std::string& viewName)
+{
+    std::string why;
+    if (!startVideo(&why)) {
+        log("cannot open a window: %s", why.c_str());
+        return false;
+    }
     // A quit signal closes the window as its close button does, also while
     // the loop sleeps in waitEvents: SDL wakes a waiting thread for an event
     // pushed from another one.

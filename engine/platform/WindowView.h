@@ -18,6 +18,12 @@ class WindowView : public GLView {
 public:
     // Null, with a log line, when no window can be opened (no display).
     static WindowView* create(const std::string& viewName);
+    // Starts SDL's video on a driver that shows a window: X11 or Wayland,
+    // or the one the player chose in SDL_VIDEODRIVER. False, with SDL's
+    // reason in `why`, when none opens (no display answers). Installs the
+    // signal handlers and the display guard first, as SDL wants them before
+    // it starts. Later calls, and create(), reuse what it started.
+    static bool startVideo(std::string* why);
     ~WindowView() override;
 
     bool isHeadless() const override { return false; }

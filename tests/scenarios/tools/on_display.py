@@ -72,7 +72,10 @@ def stop_server(server):
 
 def run(command, display, term_when, limit):
     env = dict(os.environ, DISPLAY=display)
+    # The game draws on this display and nowhere else: no Wayland compositor of the session, and
+    # no video driver chosen from outside (an off-screen one would pass a test with no window).
     env.pop("WAYLAND_DISPLAY", None)
+    env.pop("SDL_VIDEODRIVER", None)
     child = subprocess.Popen(command, env=env, stderr=subprocess.PIPE if term_when else None)
     reader = None
     if term_when:
