@@ -2,9 +2,16 @@
 
 #include <SDL.h>
 #include <malloc.h>
+#include <pthread.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <mutex>
 #include <thread>
 
 #include "base/Director.h"
@@ -15,6 +22,37 @@
 namespace cocos2d {
 
 Application* Application::s_instance = nullptr;
+
+namespace {
+
+// On X11, SDL shows its message box from a process of its own, forked from
+// the thread that asks for the box and waited for there. A game refused at
+// start-up may be ended while its box is up (a session that logs out, a
+// launcher that stops it, kill -9), and that box must not stay on screen,
+// owned by nobody: the box's process is told to die with the thread that
+// forked it. Only forks made by showMessage's own call are touched (the
+// browser opener forks too, and its browser outlives the game on purpose).
+thread_local bool t_showingMessage = false;
+std::atomic<pid_t> s_messageParent{0};
+
+// Runs in every child of a fork, in the child, before fork() returns there:
+// async-signal-safe calls only.
+extern "C" void tieMessageBoxToItsGame()
+{
+    if (!t_showingMessage) {
+        return;
+    }
+    const int savedErrno = errno;
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // The game may have ended between the fork and the call above, too soon
+    // for the death signal: the box's process then belongs to another parent.
+    if (::getppid() != s_messageParent.load()) {
+        ::_exit(0);
+    }
+    errno = savedErrno;
+}
+
+}  // namespace
 
 Application::Application()
 {
@@ -86,7 +124,17 @@ void Application::runFrames(GLView* view, double seconds)
 
 bool Application::showMessage(const std::string& title, const std::string& text)
 {
-    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) != 0) {
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        if (const int error = pthread_atfork(nullptr, nullptr, tieMessageBoxToItsGame)) {
+            log("cannot tie a message box to the game (%d): it may outlive the game", error);
+        }
+    });
+    s_messageParent.store(::getpid());
+    t_showingMessage = true;
+    const int shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+    t_showingMessage = false;
+    if (shown != 0) {
         log("cannot show a message box: %s", SDL_GetError());
         return false;
     }

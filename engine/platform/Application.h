@@ -46,7 +46,8 @@ public:
 
     // A message box on the desktop with an OK button, also before any
     // window opens; returns once the player closes it. False, with a log
-    // line, when none can be shown (no display).
+    // line, when none can be shown (no display). The box goes with the
+    // program: ended meanwhile, by any signal, it leaves no box behind.
     static bool showMessage(const std::string& title, const std::string& text);
 
     void setAnimationInterval(double seconds);

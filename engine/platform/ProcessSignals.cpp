@@ -42,9 +42,16 @@ std::mutex s_wakingMutex;
 std::thread s_waking;
 std::atomic<bool> s_stopWaking{false};
 
-// Whether the programs the game starts get SIGPIPE's default action back: not
-// when the game itself was started with it ignored.
-bool s_pipeDefaultForChildren = false;
+// The signals a write that cannot go through sends: to a pipe whose reader
+// has gone (SIGPIPE), past the file-size limit a launcher set (SIGXFSZ, from
+// `ulimit -f` or a unit's LimitFSIZE=). Ignored, the write fails instead (EPIPE,
+// EFBIG), which a save already survives: it keeps what it had on disk.
+const int kWriteSignals[] = {SIGPIPE, SIGXFSZ};
+constexpr size_t kWriteSignalCount = sizeof kWriteSignals / sizeof kWriteSignals[0];
+
+// Which of them the programs the game starts get back at their default
+// action: not one the game itself was started with ignored.
+bool s_defaultForChildren[kWriteSignalCount] = {};
 
 extern "C" void onQuitSignal(int)
 {
@@ -137,19 +144,23 @@ void ProcessSignals::ignoreClosedPipes()
     struct sigaction action {};
     action.sa_handler = SIG_IGN;
     sigemptyset(&action.sa_mask);
-    struct sigaction previous {};
-    if (sigaction(SIGPIPE, &action, &previous) == 0) {
-        s_pipeDefaultForChildren = previous.sa_handler != SIG_IGN;
+    for (size_t i = 0; i < kWriteSignalCount; ++i) {
+        struct sigaction previous {};
+        if (sigaction(kWriteSignals[i], &action, &previous) == 0) {
+            s_defaultForChildren[i] = previous.sa_handler != SIG_IGN;
+        }
     }
 }
 
 void ProcessSignals::restoreForChild()
 {
-    if (s_pipeDefaultForChildren) {
-        struct sigaction action {};
-        action.sa_handler = SIG_DFL;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGPIPE, &action, nullptr);
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    for (size_t i = 0; i < kWriteSignalCount; ++i) {
+        if (s_defaultForChildren[i]) {
+            sigaction(kWriteSignals[i], &action, nullptr);
+        }
     }
     sigset_t none;
     sigemptyset(&none);

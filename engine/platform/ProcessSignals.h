@@ -12,13 +12,16 @@ namespace cocos2d {
 class ProcessSignals {
 public:
     // A write to a pipe or socket whose reader has gone fails (EPIPE) instead
-    // of ending the program: a log reader that quit must cost no save. For
-    // every program, window or headless, from its start.
+    // of ending the program (SIGPIPE), and so does a write past the file-size
+    // limit the game was started under (EFBIG instead of SIGXFSZ): a log
+    // reader that quit or a log file grown to the limit must cost no save,
+    // and a save that fails keeps the store it had. For every program, window
+    // or headless, from its start.
     static void ignoreClosedPipes();
     // In a child between fork and exec (async-signal-safe): the program it
-    // starts gets SIGPIPE's default action back (an ignored signal stays
-    // ignored across exec) and no signal held back. Signals ignored since the
-    // game started (nohup) stay ignored for it too.
+    // starts gets SIGPIPE's and SIGXFSZ's default actions back (an ignored
+    // signal stays ignored across exec) and no signal held back. Signals
+    // ignored since the game started (nohup) stay ignored for it too.
     static void restoreForChild();
 
     // Installs the handlers; later calls do nothing. Also keeps SDL from

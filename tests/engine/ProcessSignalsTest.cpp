@@ -1,16 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/FileUtils.h"
 #include "platform/ProcessSignals.h"
 
+using cocos2d::FileUtils;
 using cocos2d::ProcessSignals;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -41,10 +49,10 @@ struct Expected {
     Action after;    // what it must find after them
 };
 
-// Sets each signal as `atStart` says in a child process of its own (the
-// handlers are process-wide and installed once), makes the calls, and returns
-// what the child found where it differs from `after`, one line each.
-std::string checkInChild(const std::vector<Expected>& table, const std::function<void()>& calls)
+// Runs `body` in a child process of its own (signal actions and resource
+// limits are process-wide) and returns what it reported, plus a line when the
+// child did not end normally (a signal that killed it).
+std::string runInChild(const std::function<std::string()>& body)
 {
     int report[2];
     if (pipe(report) != 0) return "no pipe";
@@ -52,6 +60,31 @@ std::string checkInChild(const std::vector<Expected>& table, const std::function
     if (child < 0) return "no fork";
     if (child == 0) {
         close(report[0]);
+        const std::string found = body();
+        const bool written = write(report[1], found.data(), found.size()) == ssize_t(found.size());
+        _exit(written ? 0 : 1);
+    }
+    close(report[1]);
+    std::string found;
+    char buffer[256];
+    ssize_t n;
+    while ((n = read(report[0], buffer, sizeof buffer)) > 0) found.append(buffer, size_t(n));
+    close(report[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFSIGNALED(status)) {
+        found += std::string("the child was killed by ") + strsignal(WTERMSIG(status)) + "\n";
+    } else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        found += "the child failed\n";
+    }
+    return found;
+}
+
+// Sets each signal as `atStart` says, makes the calls, and returns what was
+// found where it differs from `after`, one line each.
+std::string checkInChild(const std::vector<Expected>& table, const std::function<void()>& calls)
+{
+    return runInChild([&] {
         for (const Expected& row : table) {
             signal(row.signal, row.atStart == Action::Ignored ? SIG_IGN : SIG_DFL);
         }
@@ -64,19 +97,23 @@ std::string checkInChild(const std::vector<Expected>& table, const std::function
                          nameOf(row.after) + "\n";
             }
         }
-        const bool written = write(report[1], found.data(), found.size()) == ssize_t(found.size());
-        _exit(written ? 0 : 1);
-    }
-    close(report[1]);
-    std::string found;
-    char buffer[256];
-    ssize_t n;
-    while ((n = read(report[0], buffer, sizeof buffer)) > 0) found.append(buffer, size_t(n));
-    close(report[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) found += "the child failed\n";
-    return found;
+        return found;
+    });
+}
+
+std::string contentOf(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::vector<std::string> namesIn(const fs::path& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    return names;
 }
 
 // A signal the game was started with ignored (nohup, a background job) stays
@@ -97,21 +134,82 @@ TEST(ProcessSignalsTest, InstallKeepsWhatWasIgnoredAtStart)
               "");
 }
 
-// A closed pipe costs the game nothing; a program it starts gets SIGPIPE as
-// the game itself was given it.
-TEST(ProcessSignalsTest, ClosedPipesIgnoredAndChildrenGetWhatTheGameWasGiven)
+// A closed pipe and a file-size limit cost the game nothing; a program it
+// starts gets SIGPIPE and SIGXFSZ as the game itself was given them, each on
+// its own (one ignored at start, the other not).
+TEST(ProcessSignalsTest, FailedWritesIgnoredAndChildrenGetWhatTheGameWasGiven)
 {
-    for (const Action atStart : {Action::Default, Action::Ignored}) {
-        SCOPED_TRACE(nameOf(atStart));
-        EXPECT_EQ(checkInChild({{SIGPIPE, atStart, Action::Ignored}}, [] { ProcessSignals::ignoreClosedPipes(); }),
-                  "");
-        EXPECT_EQ(checkInChild({{SIGPIPE, atStart, atStart}},
-                               [] {
-                                   ProcessSignals::ignoreClosedPipes();
-                                   ProcessSignals::restoreForChild();
-                               }),
-                  "");
+    for (const Action pipeAtStart : {Action::Default, Action::Ignored}) {
+        for (const Action sizeAtStart : {Action::Default, Action::Ignored}) {
+            SCOPED_TRACE(std::string("SIGPIPE ") + nameOf(pipeAtStart) + ", SIGXFSZ " + nameOf(sizeAtStart));
+            EXPECT_EQ(checkInChild({{SIGPIPE, pipeAtStart, Action::Ignored}, {SIGXFSZ, sizeAtStart, Action::Ignored}},
+                                   [] { ProcessSignals::ignoreClosedPipes(); }),
+                      "");
+            EXPECT_EQ(checkInChild({{SIGPIPE, pipeAtStart, pipeAtStart}, {SIGXFSZ, sizeAtStart, sizeAtStart}},
+                                   [] {
+                                       ProcessSignals::ignoreClosedPipes();
+                                       ProcessSignals::restoreForChild();
+                                   }),
+                      "");
+        }
     }
+}
+
+// Under a file-size limit (ulimit -f, a unit's LimitFSIZE=) a save larger than
+// the limit fails with a log line, as on a full disk: the store on disk stays
+// the old whole one, its temporary file goes, and a later save that fits
+// goes through.
+TEST(ProcessSignalsTest, SaveOverTheFileSizeLimitFailsAndKeepsTheOldStore)
+{
+    char pattern[] = "/tmp/zq-fsize-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path dir = pattern;
+    const fs::path store = dir / "UserDefault.xml";
+    const std::string old(600, 'o');
+    const std::string tooLarge(4096, 'n');
+    const std::string fits(300, 'f');
+    // Written plainly: a save here would set this process's draw of temporary
+    // names, which every later forked test would then repeat.
+    std::ofstream(store, std::ios::binary) << old;
+
+    int logPipe[2];
+    ASSERT_EQ(pipe(logPipe), 0);
+    const std::string found = runInChild([&] {
+        close(logPipe[0]);
+        dup2(logPipe[1], STDERR_FILENO);
+        close(logPipe[1]);
+        signal(SIGXFSZ, SIG_DFL);
+        ProcessSignals::ignoreClosedPipes();
+        struct rlimit limit {};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 1024;
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return std::string("no file-size limit\n");
+        std::string problems;
+        for (int attempt = 1; attempt <= 2; ++attempt) {
+            if (FileUtils::writeFileDurably(store.string(), tooLarge)) {
+                problems += "a save past the limit succeeded\n";
+            }
+            if (contentOf(store) != old) problems += "the old store is not whole\n";
+            if (namesIn(dir) != std::vector<std::string>{"UserDefault.xml"}) problems += "a file was left beside it\n";
+        }
+        if (!FileUtils::writeFileDurably(store.string(), fits)) problems += "a save within the limit failed\n";
+        return problems;
+    });
+    close(logPipe[1]);
+    std::string logged;
+    char buffer[512];
+    ssize_t n;
+    while ((n = read(logPipe[0], buffer, sizeof buffer)) > 0) logged.append(buffer, size_t(n));
+    close(logPipe[0]);
+
+    EXPECT_EQ(found, "");
+    EXPECT_EQ(contentOf(store), fits);
+    EXPECT_EQ(namesIn(dir), std::vector<std::string>{"UserDefault.xml"});
+    const std::string line = "cannot save \"" + store.string() + "\": " + std::strerror(EFBIG);
+    size_t lines = 0;
+    for (size_t at = logged.find(line); at != std::string::npos; at = logged.find(line, at + 1)) ++lines;
+    EXPECT_EQ(lines, 2u) << logged;
+    fs::remove_all(dir);
 }
 
 }  // namespace
