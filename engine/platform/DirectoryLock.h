@@ -28,6 +28,9 @@ public:
     // regular file in the lock file's place is never opened through.
     Result lock(const std::string& dir, const std::string& fileName, int& error);
     bool isLocked() const { return _fd >= 0; }
+    // The locked directory, open for as long as the lock is held (-1 before):
+    // it stays the same directory when it is moved or renamed meanwhile.
+    int directoryFd() const { return _dirFd; }
     // What the last lock() that did not lock stopped at: the directory or the
     // lock file.
     const std::string& failedPath() const { return _failedPath; }

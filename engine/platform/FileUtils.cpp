@@ -14,6 +14,7 @@
 #include <random>
 
 #include "base/ccLog.h"
+#include "platform/DataFolder.h"
 #include "testing/EngineTesting.h"
 #include "testing/WriteFault.h"
 
@@ -297,6 +298,43 @@ std::string directoryOf(const std::string& path)
     return path.substr(0, slash);
 }
 
+std::string baseNameOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The folder that holds `path`, open, and the name in it: the data folder
+// the game holds when the path lies in it, else the folder by its path (made
+// first for a write). False, errno set, when it cannot be opened.
+bool openFolderOf(const std::string& path, bool forWrite, int& dirFd, std::string& name, std::string& dirPath)
+{
+    switch (DataFolder::openFolderOf(path, forWrite, dirFd, name, dirPath)) {
+    case DataFolder::Open::Opened:
+        return true;
+    case DataFolder::Open::Refused:
+        return false;
+    case DataFolder::Open::Outside:
+        break;
+    }
+    dirPath = directoryOf(path);
+    name = baseNameOf(path);
+    if (name.empty()) {
+        errno = EISDIR;
+        return false;
+    }
+    if (forWrite && !FileUtils::createDirectory(dirPath)) {
+        return false;
+    }
+    dirFd = ::open(dirPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return dirFd >= 0;
+}
+
+std::string pathIn(const std::string& dirPath, const std::string& name)
+{
+    return (dirPath == "/" ? dirPath : dirPath + "/") + name;
+}
+
 bool writeAll(int fd, const std::string& text)
 {
     const char* data = text.data();
@@ -335,27 +373,31 @@ bool isTemporaryName(const std::string& name)
     });
 }
 
-// Creates a new, empty temporary file beside `path` and opens it for writing.
-// O_EXCL with O_NOFOLLOW: whatever is already at a name (a file, a link
-// planted where a writer is expected) makes it try another name, never opens
-// it. -1 with errno set when none could be made.
-int createTemporaryFile(const std::string& path, std::string& tmpPath)
+// Creates a new, empty temporary file beside `name` in the open folder and
+// opens it for writing. O_EXCL with O_NOFOLLOW: whatever is already at a
+// name (a file, a link planted where a writer is expected) makes it try
+// another name, never opens it. -1 with errno set when none could be made.
+int createTemporaryFile(int dirFd, const std::string& name, std::string& tmpName)
 {
-    // Each thread draws its own names (the URL cache writes from its download threads).
-    thread_local std::mt19937_64 draw([] {
+    // Each thread draws its own names (the URL cache writes from its download threads), and so
+    // does each process: a forked child would otherwise draw the very names its parent draws next.
+    thread_local std::mt19937_64 draw;
+    thread_local pid_t seededFor = 0;
+    if (seededFor != ::getpid()) {
+        seededFor = ::getpid();
         std::random_device device;
-        return (static_cast<uint64_t>(device()) << 32) ^ device() ^ static_cast<uint64_t>(::getpid());
-    }());
+        draw.seed((static_cast<uint64_t>(device()) << 32) ^ device() ^ static_cast<uint64_t>(seededFor));
+    }
     const size_t letters = sizeof kTemporaryLetters - 1;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = path + kTemporaryInfix;
+        std::string candidate = name + kTemporaryInfix;
         for (size_t i = 0; i < kTemporarySuffixLength; ++i) {
-            name += kTemporaryLetters[draw() % letters];
+            candidate += kTemporaryLetters[draw() % letters];
         }
         // The player's own state: for the player alone.
-        int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        int fd = ::openat(dirFd, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0) {
-            tmpPath = name;
+            tmpName = candidate;
             return fd;
         }
         if (errno != EEXIST) {
@@ -366,32 +408,24 @@ int createTemporaryFile(const std::string& path, std::string& tmpPath)
     return -1;
 }
 
-void syncDirectory(const std::string& dir)
-{
-    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        if (::fsync(dirFd) != 0) {
-            log("FileUtils: cannot sync \"%s\": %s", escapeForLog(dir).c_str(), std::strerror(errno));
-        }
-        ::close(dirFd);
-    }
-}
-
 bool writeThroughTemporary(const std::string& path, const std::string& text)
 {
     if (testing::failWriteIfInjected(path)) {
         return false;
     }
-    std::string dir = directoryOf(path);
-    if (!FileUtils::createDirectory(dir)) {
-        log("FileUtils: cannot create \"%s\": %s", escapeForLog(dir).c_str(), std::strerror(errno));
+    int dirFd = -1;
+    std::string name;
+    std::string dir;
+    if (!openFolderOf(path, true, dirFd, name, dir)) {
+        log("FileUtils: cannot save \"%s\": %s", escapeForLog(path).c_str(), std::strerror(errno));
         return false;
     }
-    std::string tmpPath;
-    int fd = createTemporaryFile(path, tmpPath);
+    std::string tmpName;
+    int fd = createTemporaryFile(dirFd, name, tmpName);
     if (fd < 0) {
         log("FileUtils: cannot write a temporary file beside \"%s\": %s", escapeForLog(path).c_str(),
             std::strerror(errno));
+        ::close(dirFd);
         return false;
     }
     bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
@@ -400,32 +434,42 @@ bool writeThroughTemporary(const std::string& path, const std::string& text)
         ok = false;
         error = errno;
     }
-    if (ok && ::rename(tmpPath.c_str(), path.c_str()) != 0) {
+    if (ok && ::renameat(dirFd, tmpName.c_str(), dirFd, name.c_str()) != 0) {
         ok = false;
         error = errno;
     }
     if (!ok) {
-        ::unlink(tmpPath.c_str());
+        ::unlinkat(dirFd, tmpName.c_str(), 0);
+        ::close(dirFd);
         log("FileUtils: cannot save \"%s\": %s", escapeForLog(path).c_str(), std::strerror(error));
         return false;
     }
     // The rename itself is durable only once the directory is synced.
-    syncDirectory(dir);
+    if (::fsync(dirFd) != 0) {
+        log("FileUtils: cannot sync \"%s\": %s", escapeForLog(dir).c_str(), std::strerror(errno));
+    }
+    ::close(dirFd);
     testing::durableWriteDone();
     return true;
 }
 
 const char kAsideInfix[] = ".corrupt-";
+// The numbers of the copies set aside; more digits are no name the game made.
+const size_t kAsideDigits = 18;
+const long long kLargestAside = 999999999999999999LL;
 
 // The number N of a name "<base>.corrupt-N", or -1 for any other name.
-long asideNumber(const std::string& name, const std::string& base)
+long long asideNumber(const std::string& name, const std::string& base)
 {
     const std::string prefix = base + kAsideInfix;
-    if (name.size() <= prefix.size() || name.size() > prefix.size() + 9 ||
+    if (name.size() <= prefix.size() || name.size() > prefix.size() + kAsideDigits ||
         name.compare(0, prefix.size(), prefix) != 0) {
         return -1;
     }
-    long number = 0;
+    if (name[prefix.size()] == '0') {
+        return -1;  // the game counts from 1, without leading zeros
+    }
+    long long number = 0;
     for (size_t i = prefix.size(); i < name.size(); ++i) {
         if (name[i] < '0' || name[i] > '9') {
             return -1;
@@ -436,9 +480,9 @@ long asideNumber(const std::string& name, const std::string& base)
 }
 
 // The numbers of the names "<base>.corrupt-N" in the open directory, ascending.
-std::vector<long> asideNumbers(int dirFd, const std::string& base)
+std::vector<long long> asideNumbers(int dirFd, const std::string& base)
 {
-    std::vector<long> numbers;
+    std::vector<long long> numbers;
     int listFd = ::dup(dirFd);
     DIR* folder = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
     if (!folder) {
@@ -448,7 +492,7 @@ std::vector<long> asideNumbers(int dirFd, const std::string& base)
         return numbers;
     }
     while (const dirent* entry = ::readdir(folder)) {
-        long number = asideNumber(entry->d_name, base);
+        long long number = asideNumber(entry->d_name, base);
         if (number >= 0) {
             numbers.push_back(number);
         }
@@ -456,6 +500,27 @@ std::vector<long> asideNumbers(int dirFd, const std::string& base)
     ::closedir(folder);
     std::sort(numbers.begin(), numbers.end());
     return numbers;
+}
+
+// The number to try first: one past the highest; past the largest number a
+// copy may have (only a name planted by hand gets there), the lowest free one.
+long long firstAsideNumber(const std::vector<long long>& numbers)
+{
+    if (numbers.empty()) {
+        return 1;
+    }
+    if (numbers.back() < kLargestAside) {
+        return numbers.back() + 1;
+    }
+    long long next = 1;
+    for (long long taken : numbers) {
+        if (taken == next) {
+            ++next;
+        } else if (taken > next) {
+            break;
+        }
+    }
+    return next;
 }
 
 // Renames `from` to `to` in the open directory, never replacing what is at `to`.
@@ -485,137 +550,79 @@ bool renameWithoutReplacing(int dirFd, const std::string& from, const std::strin
     return ::renameat(dirFd, from.c_str(), dirFd, to.c_str()) == 0;
 }
 
-// FileUtils::setAside without its log line; `error` says why nothing was moved.
-std::string moveAside(const std::string& path, int& error)
+// FileUtils::setAsideIn without its log line; `error` says why nothing was
+// moved. The new name, or "".
+std::string moveAside(int dirFd, const std::string& dir, const std::string& base, int& error)
 {
-    const size_t slash = path.rfind('/');
-    const std::string dir = directoryOf(path);
-    const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0) {
-        error = errno;
-        return std::string();
-    }
-    std::vector<long> numbers = asideNumbers(dirFd, base);
-    long next = numbers.empty() ? 1 : numbers.back() + 1;
+    std::vector<long long> numbers = asideNumbers(dirFd, base);
+    long long next = firstAsideNumber(numbers);
     std::string aside;
-    for (const long last = next + 1000;; ++next) {
+    for (const long long last = next + 1000;; ++next) {
+        if (next > last || next > kLargestAside) {
+            error = EEXIST;
+            return std::string();
+        }
         aside = base + kAsideInfix + std::to_string(next);
         if (renameWithoutReplacing(dirFd, base, aside)) {
             break;
         }
-        if (errno != EEXIST || next >= last) {
+        if (errno != EEXIST) {
             error = errno;
-            ::close(dirFd);
             return std::string();
         }
     }
     // A file set aside is for the player alone, as the stores are (an older
-    // store may have been readable by all); nothing else is touched.
+    // store may have been readable by all). A file with other names (a hard
+    // link) is also another file, elsewhere, whose mode is not the game's.
     struct stat st;
     if (::fstatat(dirFd, aside.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-        (st.st_mode & 077) != 0) {
+        st.st_nlink == 1 && (st.st_mode & 077) != 0) {
         ::fchmodat(dirFd, aside.c_str(), st.st_mode & 0700, 0);
     }
-    numbers.push_back(next);
-    std::sort(numbers.begin(), numbers.end());
-    // The oldest go; a directory set aside is not the game's to empty, and stays.
-    for (size_t i = 0; i + FileUtils::kKeptAsideCopies < numbers.size(); ++i) {
+    // The oldest go, never the one just made; a directory set aside is not
+    // the game's to empty, and stays.
+    numbers.erase(std::remove(numbers.begin(), numbers.end(), next), numbers.end());
+    const size_t older = FileUtils::kKeptAsideCopies - 1;
+    for (size_t i = 0; i + older < numbers.size(); ++i) {
         ::unlinkat(dirFd, (base + kAsideInfix + std::to_string(numbers[i])).c_str(), 0);
     }
     if (::fsync(dirFd) != 0) {
         log("FileUtils: cannot sync \"%s\": %s", escapeForLog(dir).c_str(), std::strerror(errno));
     }
-    ::close(dirFd);
-    return (dir == "/" ? dir : dir + "/") + aside;
-}
-
-}  // namespace
-
-bool FileUtils::writeFileDurably(const std::string& path, const std::string& text)
-{
-    return writeThroughTemporary(path, text);
-}
-
-bool FileUtils::isForeignStateFile(int error)
-{
-    return error == kNotRegularFile || error == EFBIG;
-}
-
-std::string FileUtils::setAside(const std::string& path, const std::string& why)
-{
-    int error = 0;
-    std::string aside = moveAside(path, error);
-    if (aside.empty()) {
-        log("FileUtils: \"%s\" %s and cannot be set aside (%s); it stays as it is, and nothing is saved over it",
-            escapeForLog(path).c_str(), why.c_str(), std::strerror(error));
-    } else {
-        log("FileUtils: \"%s\" %s; set aside as \"%s\", a new one is saved in its place", escapeForLog(path).c_str(),
-            why.c_str(), escapeForLog(aside).c_str());
-    }
     return aside;
 }
 
-int FileUtils::removeStaleTemporaries(const std::string& dir)
+// The whole regular file `name` in the open folder (AT_FDCWD: a path as it
+// is): 0, or why not, as FileUtils::readFileAt says.
+int readRegularFile(int dirFd, const std::string& name, std::string& text, size_t maxBytes)
 {
-    DIR* folder = ::opendir(dir.c_str());
-    if (!folder) {
-        return 0;
-    }
-    int removed = 0;
-    while (const dirent* entry = ::readdir(folder)) {
-        struct stat st;
-        // Only our own leftovers: regular files by our naming (a link is not one).
-        if (isTemporaryName(entry->d_name) &&
-            ::fstatat(::dirfd(folder), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-            ::unlinkat(::dirfd(folder), entry->d_name, 0) == 0) {
-            ++removed;
-        }
-    }
-    ::closedir(folder);
-    if (removed > 0) {
-        log("FileUtils: removed %d temporary file(s) that an interrupted save left in \"%s\"", removed,
-            escapeForLog(dir).c_str());
-    }
-    return removed;
-}
-
-bool FileUtils::readFileAt(const std::string& path, std::string& text, int& error, size_t maxBytes)
-{
-    text.clear();
     // Something else than a regular file is not even opened: opening a
     // device can act on it, a FIFO would wait for a writer, and a link would
     // lead outside the folder.
     struct stat st;
-    if (::lstat(path.c_str(), &st) != 0) {
-        error = errno;
-        return false;
+    if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        return errno;
     }
     if (!S_ISREG(st.st_mode)) {
-        error = kNotRegularFile;
-        return false;
+        return FileUtils::kNotRegularFile;
     }
     // Without blocking or following a link, and checked again once open,
     // should it have been swapped in between.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
+    int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
-        error = errno == ELOOP ? kNotRegularFile : errno;
-        return false;
+        return errno == ELOOP ? FileUtils::kNotRegularFile : errno;
     }
+    int error = 0;
     if (::fstat(fd, &st) != 0) {
         error = errno;
-        ::close(fd);
-        return false;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        error = kNotRegularFile;
-        ::close(fd);
-        return false;
-    }
-    if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
-        ::close(fd);
+    } else if (!S_ISREG(st.st_mode)) {
+        error = FileUtils::kNotRegularFile;
+    } else if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
         error = EFBIG;
-        return false;
+    }
+    if (error != 0) {
+        ::close(fd);
+        return error;
     }
     text.reserve(static_cast<size_t>(st.st_size));
     // The file may grow while it is read: one byte past the bound is enough to know.
@@ -632,17 +639,126 @@ bool FileUtils::readFileAt(const std::string& path, std::string& text, int& erro
             error = errno;
             ::close(fd);
             text.clear();
-            return false;
+            return error;
         }
         text.append(buffer, static_cast<size_t>(n));
     }
     ::close(fd);
     if (text.size() > maxBytes) {
         text.clear();
-        error = EFBIG;
-        return false;
+        return EFBIG;
     }
-    return true;
+    return 0;
+}
+
+}  // namespace
+
+bool FileUtils::writeFileDurably(const std::string& path, const std::string& text)
+{
+    return writeThroughTemporary(path, text);
+}
+
+bool FileUtils::isForeignStateFile(int error)
+{
+    return error == kNotRegularFile || error == EFBIG;
+}
+
+std::string FileUtils::setAside(const std::string& path, const std::string& why)
+{
+    int dirFd = -1;
+    std::string name;
+    std::string dir;
+    if (!openFolderOf(path, false, dirFd, name, dir)) {
+        log("FileUtils: \"%s\" %s and cannot be set aside (%s); it stays as it is, and nothing is saved over it",
+            escapeForLog(path).c_str(), why.c_str(), std::strerror(errno));
+        return std::string();
+    }
+    std::string aside = setAsideIn(dirFd, dir, name, why);
+    ::close(dirFd);
+    return aside;
+}
+
+std::string FileUtils::setAsideIn(int dirFd, const std::string& dirPath, const std::string& name,
+                                  const std::string& why)
+{
+    int error = 0;
+    const std::string aside = moveAside(dirFd, dirPath, name, error);
+    const std::string path = pathIn(dirPath, name);
+    if (aside.empty()) {
+        log("FileUtils: \"%s\" %s and cannot be set aside (%s); it stays as it is, and nothing is saved over it",
+            escapeForLog(path).c_str(), why.c_str(), std::strerror(error));
+        return aside;
+    }
+    const std::string asidePath = pathIn(dirPath, aside);
+    log("FileUtils: \"%s\" %s; set aside as \"%s\", a new one is saved in its place", escapeForLog(path).c_str(),
+        why.c_str(), escapeForLog(asidePath).c_str());
+    return asidePath;
+}
+
+int FileUtils::removeStaleTemporaries(const std::string& dir)
+{
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) {
+        return 0;
+    }
+    const int removed = removeStaleTemporariesIn(dirFd, dir);
+    ::close(dirFd);
+    return removed;
+}
+
+int FileUtils::removeStaleTemporariesIn(int dirFd, const std::string& dirPath)
+{
+    const int listFd = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
+    DIR* folder = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+    if (!folder) {
+        if (listFd >= 0) {
+            ::close(listFd);
+        }
+        return 0;
+    }
+    int removed = 0;
+    while (const dirent* entry = ::readdir(folder)) {
+        struct stat st;
+        // Only our own leftovers: regular files by our naming (a link is not one).
+        if (isTemporaryName(entry->d_name) &&
+            ::fstatat(::dirfd(folder), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            ::unlinkat(::dirfd(folder), entry->d_name, 0) == 0) {
+            ++removed;
+        }
+    }
+    ::closedir(folder);
+    if (removed > 0) {
+        log("FileUtils: removed %d temporary file(s) that an interrupted save left in \"%s\"", removed,
+            escapeForLog(dirPath).c_str());
+    }
+    return removed;
+}
+
+bool FileUtils::readFileAt(const std::string& path, std::string& text, int& error, size_t maxBytes)
+{
+    text.clear();
+    // Within the data folder the game holds, the folder it locked, wherever
+    // it now is; elsewhere, the path as it is.
+    int dirFd = AT_FDCWD;
+    std::string name = path;
+    std::string dir;
+    switch (DataFolder::openFolderOf(path, false, dirFd, name, dir)) {
+    case DataFolder::Open::Refused:
+        error = errno;
+        return false;
+    case DataFolder::Open::Outside:
+        dirFd = AT_FDCWD;
+        name = path;
+        break;
+    case DataFolder::Open::Opened:
+        break;
+    }
+    const int openError = readRegularFile(dirFd, name, text, maxBytes);
+    if (dirFd != AT_FDCWD) {
+        ::close(dirFd);
+    }
+    error = openError;
+    return openError == 0;
 }
 
 std::string FileUtils::describeReadError(int error)

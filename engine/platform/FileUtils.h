@@ -83,7 +83,8 @@ public:
     // opened), which is synced, renamed over `path`, then the directory
     // synced: a crash at any point leaves either the old file or the new one.
     // False, with a log line, when it could not be written (the old file
-    // stays, the temporary file is removed).
+    // stays, the temporary file is removed). Within the data folder the game
+    // holds (DataFolder), the write goes to that folder wherever it now is.
     static bool writeFileDurably(const std::string& path, const std::string& bytes);
 
     // How many things set aside beside one state file are kept.
@@ -92,19 +93,27 @@ public:
     // a directory) out of the way by renaming it to "<path>.corrupt-N", N one
     // past the highest such number beside it: nothing is opened, read or
     // copied, a link is moved itself (its target is never touched), and no
-    // name already taken is replaced; a regular file loses any permission for
-    // others than its owner. The folder is synced after. Of the
-    // "<path>.corrupt-N" beside it, the kKeptAsideCopies newest stay and older
+    // name already taken is replaced. A regular file of a single name loses
+    // any permission for others than its owner; one with other names (a hard
+    // link to a file elsewhere) keeps its mode, which is the other file's
+    // too. The folder is synced after. Of the "<path>.corrupt-N" beside it,
+    // the kKeptAsideCopies newest stay (the one just made always) and older
     // ones are removed (but a directory, which stays). `why` says what is
     // wrong with it ("is damaged") in the one log line that tells what was
     // done. The new path, or "" when nothing could be moved (it then stays).
     static std::string setAside(const std::string& path, const std::string& why);
+    // The same for `name` in the open folder `dirFd`, whose path `dirPath`
+    // is only for the log line.
+    static std::string setAsideIn(int dirFd, const std::string& dirPath, const std::string& name,
+                                  const std::string& why);
 
     // Removes the temporary files of writes that never finished (the writer
     // was killed) from `dir`; the number removed. Only for a directory no
     // other writer uses at the same time: the data folder while this process
     // holds its lock.
     static int removeStaleTemporaries(const std::string& dir);
+    // The same in the open folder `dirFd` (`dirPath` for the log line).
+    static int removeStaleTemporariesIn(int dirFd, const std::string& dirPath);
 
 private:
     FileUtils() = default;

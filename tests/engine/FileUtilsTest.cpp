@@ -229,6 +229,20 @@ TEST_F(FileUtilsTest, SetAsideRenamesWhatIsThereAndKeepsTheNewestFew)
     // The directory first: it is among the older ones at the end.
     std::stable_partition(things.begin(), things.end(),
                           [](const Planted& p) { return std::string(p.name) == "directory"; });
+    // A second name of a file elsewhere: that file is the same inode, its mode is not the game's.
+    const fs::path shared = dir / "elsewhere" / "shared";
+    things.push_back({"hard link to a file elsewhere",
+                      [shared](const std::string& p) {
+                          writeFile(shared, "someone else's");
+                          fs::permissions(shared, fs::perms::owner_read | fs::perms::owner_write |
+                                                      fs::perms::group_read | fs::perms::others_read);
+                          return ::link(shared.c_str(), p.c_str()) == 0;
+                      },
+                      [shared](const std::string& p) {
+                          struct stat kept, outside;
+                          return ::lstat(p.c_str(), &kept) == 0 && ::stat(shared.c_str(), &outside) == 0 &&
+                                 kept.st_ino == outside.st_ino && (outside.st_mode & 0777) == 0644;
+                      }});
     things.push_back({"damaged file", [](const std::string& p) { writeFile(p, "<<damaged"); return true; },
                       [](const std::string& p) { return fs::is_regular_file(fs::symlink_status(p)); }});
     int next = 5;
@@ -244,8 +258,10 @@ TEST_F(FileUtilsTest, SetAsideRenamesWhatIsThereAndKeepsTheNewestFew)
         struct stat after;
         ASSERT_EQ(::lstat(aside.c_str(), &after), 0);
         EXPECT_EQ(after.st_ino, before.st_ino) << "renamed, not copied";
-        if (S_ISREG(after.st_mode)) {
+        if (S_ISREG(after.st_mode) && before.st_nlink == 1) {
             EXPECT_EQ(after.st_mode & 0777, 0600u) << "a file set aside is the player's alone";
+        } else {
+            EXPECT_EQ(after.st_mode, before.st_mode) << "only renamed";
         }
         EXPECT_TRUE(planted.intact(aside));
         EXPECT_FALSE(fs::exists(fs::symlink_status(path)));
@@ -271,6 +287,46 @@ TEST_F(FileUtilsTest, SetAsideRenamesWhatIsThereAndKeepsTheNewestFew)
     EXPECT_EQ(FileUtils::setAside(path, "is odd"), "");
     EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot be set aside (No such file or directory)"),
               std::string::npos);
+}
+
+// Copies numbered with many digits count as copies: the next number follows
+// them and the oldest go. Past the largest number a copy may have (a name
+// planted by hand), the lowest free one is taken, and the copy just made is
+// never among those removed.
+TEST_F(FileUtilsTest, SetAsideCountsLongNumbersAndKeepsTheNewestPastTheLargest)
+{
+    const std::string path = (dir / "state").string();
+    struct Case {
+        std::vector<std::string> before;  // numbers already there
+        std::string made;                 // the number the copy gets
+        std::vector<std::string> after;   // the numbers left
+    };
+    const Case cases[] = {
+        {{"3", "9999999999"}, "10000000000", {"10000000000", "3", "9999999999"}},
+        {{"2", "3", "4", "5", "12345678901"}, "12345678902", {"12345678901", "12345678902", "3", "4", "5"}},
+        {{"2", "999999999999999999"}, "1", {"1", "2", "999999999999999999"}},
+        {{"1", "2", "3", "4", "5", "999999999999999999"}, "6", {"3", "4", "5", "6", "999999999999999999"}},
+        // Not the game's names: more digits than it writes, or a leading zero.
+        {{"0007", "1234567890123456789"}, "1", {"0007", "1", "1234567890123456789"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.made);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        for (const std::string& n : c.before) {
+            writeFile(dir / ("state.corrupt-" + n), n);
+        }
+        writeFile(path, "damaged");
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(FileUtils::setAside(path, "is odd"), path + ".corrupt-" + c.made);
+        testing::internal::GetCapturedStderr();
+        std::vector<std::string> expected;
+        for (const std::string& n : c.after) {
+            expected.push_back("state.corrupt-" + n);
+        }
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(namesIn(dir), expected);
+    }
 }
 
 // What a writer killed half-way leaves is removed; nothing else is.
