@@ -15,12 +15,14 @@ game opens its window on X11 and ends with status 0 on SIGTERM.
 
 import argparse
 import os
-import select
 import shutil
 import signal
 import subprocess
 import sys
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "tools"))
+from on_display import start_server, stop_server  # noqa: E402
 
 ENDS_WITHIN = 60.0  # a bound for a hang, not a timing: the game ends as soon as SDL gives up
 UP_WITHIN = 180.0
@@ -41,28 +43,10 @@ def start_server_with_cookie(auth_file):
         return None, None
     open(auth_file, "wb").close()
     subprocess.run(["xauth", "-q", "-f", auth_file, "add", ":0", "MIT-MAGIC-COOKIE-1", COOKIE], check=True)
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-auth", auth_file, "-nolisten", "tcp",
-                               "-screen", "0", "640x1136x24"],
-                              pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    number = b""
-    deadline = time.monotonic() + 60
-    while not number.endswith(b"\n") and time.monotonic() < deadline:
-        if select.select([read_end], [], [], 0.5)[0]:
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                break
-            number += chunk
-    os.close(read_end)
-    if not number.strip().isdigit():
-        server.kill()
-        server.wait()
-        return None, None
-    display = ":" + number.strip().decode()
-    # The server checks cookies per display name: the entry must carry the one it took.
-    subprocess.run(["xauth", "-q", "-f", auth_file, "add", display, "MIT-MAGIC-COOKIE-1", COOKIE], check=True)
+    server, display = start_server(["-auth", auth_file])
+    if server:
+        # The server checks cookies per display name: the entry must carry the one it took.
+        subprocess.run(["xauth", "-q", "-f", auth_file, "add", display, "MIT-MAGIC-COOKIE-1", COOKIE], check=True)
     return server, display
 
 
@@ -161,8 +145,7 @@ def main():
             failures += check_reachable(args.exe, scratch, game_env(scratch, DISPLAY=display, XAUTHORITY=auth_file))
     finally:
         if server:
-            server.terminate()
-            server.wait()
+            stop_server(server)
     for failure in failures:
         print(failure)
     print("a display that does not answer: %s" % ("FAILED" if failures else "ok"))
