@@ -36,9 +36,9 @@ import tempfile
 import threading
 
 NO_REGION = ["--region-endpoints", "http://127.0.0.1:9/ip,http://127.0.0.1:9/area"]
-# Enough dumps that together they outgrow any pipe (64 KB by default, a dump
+# Enough dumps that together they outgrow any pipe twice over (64 KB by default, a dump
 # of the loading screen is 1.6 KB): the game stands still inside them.
-DUMPS_PER_STOP = 48
+DUMPS_PER_STOP = 96
 STOP = "dump\n" * DUMPS_PER_STOP
 WAIT = 60  # seconds: how long a game may take to reach its next stop
 REMOVED_LINE = re.compile(r'the data folder ".*" was removed')
