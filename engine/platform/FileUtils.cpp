@@ -479,16 +479,24 @@ long long asideNumber(const std::string& name, const std::string& base)
     return number;
 }
 
+// A listing of the open folder on a descriptor of its own (closedir closes
+// that one, not `dirFd`); null when it cannot be read.
+DIR* openListing(int dirFd)
+{
+    const int listFd = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
+    DIR* folder = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+    if (!folder && listFd >= 0) {
+        ::close(listFd);
+    }
+    return folder;
+}
+
 // The numbers of the names "<base>.corrupt-N" in the open directory, ascending.
 std::vector<long long> asideNumbers(int dirFd, const std::string& base)
 {
     std::vector<long long> numbers;
-    int listFd = ::dup(dirFd);
-    DIR* folder = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+    DIR* folder = openListing(dirFd);
     if (!folder) {
-        if (listFd >= 0) {
-            ::close(listFd);
-        }
         return numbers;
     }
     while (const dirent* entry = ::readdir(folder)) {
@@ -708,12 +716,8 @@ int FileUtils::removeStaleTemporaries(const std::string& dir)
 
 int FileUtils::removeStaleTemporariesIn(int dirFd, const std::string& dirPath)
 {
-    const int listFd = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
-    DIR* folder = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+    DIR* folder = openListing(dirFd);
     if (!folder) {
-        if (listFd >= 0) {
-            ::close(listFd);
-        }
         return 0;
     }
     int removed = 0;

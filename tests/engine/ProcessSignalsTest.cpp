@@ -49,6 +49,17 @@ struct Expected {
     Action after;    // what it must find after them
 };
 
+// Everything read from `fd` until its writers have all closed it; then closes it.
+std::string drain(int fd)
+{
+    std::string text;
+    char buffer[512];
+    ssize_t n;
+    while ((n = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, size_t(n));
+    close(fd);
+    return text;
+}
+
 // Runs `body` in a child process of its own (signal actions and resource
 // limits are process-wide) and returns what it reported, plus a line when the
 // child did not end normally (a signal that killed it).
@@ -65,11 +76,7 @@ std::string runInChild(const std::function<std::string()>& body)
         _exit(written ? 0 : 1);
     }
     close(report[1]);
-    std::string found;
-    char buffer[256];
-    ssize_t n;
-    while ((n = read(report[0], buffer, sizeof buffer)) > 0) found.append(buffer, size_t(n));
-    close(report[0]);
+    std::string found = drain(report[0]);
     int status = 0;
     waitpid(child, &status, 0);
     if (WIFSIGNALED(status)) {
@@ -196,11 +203,7 @@ TEST(ProcessSignalsTest, SaveOverTheFileSizeLimitFailsAndKeepsTheOldStore)
         return problems;
     });
     close(logPipe[1]);
-    std::string logged;
-    char buffer[512];
-    ssize_t n;
-    while ((n = read(logPipe[0], buffer, sizeof buffer)) > 0) logged.append(buffer, size_t(n));
-    close(logPipe[0]);
+    const std::string logged = drain(logPipe[0]);
 
     EXPECT_EQ(found, "");
     EXPECT_EQ(contentOf(store), fits);
