@@ -2,6 +2,7 @@
 // test script (see README, "Running headless").
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <functional>
@@ -18,6 +19,7 @@
 #include "LaunchOptions.h"
 #include "MainQueue.h"
 #include "MobClickCpp.h"
+#include "PlatformDefaults.h"
 #include "Script.h"
 #include "ScriptDriver.h"
 #include "ShellApplication.h"
@@ -41,6 +43,7 @@ namespace {
 
 constexpr unsigned kHeadlessSeed = 20140701;  // the same draws in every scripted run
 constexpr int kExitDataFolderInUse = 3;
+constexpr int kExitUnsaved = 4;
 constexpr const char* kLockFileName = "zivara-quiz.lock";
 
 bool readScript(const std::string& path, std::string* text) {
@@ -132,6 +135,13 @@ bool setUpDataDir(const Options& options) {
                      cocos2d::escapeForLog(options.dataDir).c_str());
         return false;
     }
+    // The folder's path is resolved once, here: a link given for it (or for a
+    // folder above it) is followed now, and the folder it names is where the
+    // state lives from then on, whatever becomes of the link.
+    if (char* resolved = ::realpath(files->getWritablePath().c_str(), nullptr)) {
+        files->setWritablePath(resolved);
+        std::free(resolved);
+    }
     cocos2d::UserDefault::setFilePath(files->getWritablePath() + "UserDefault.xml");
     return true;
 }
@@ -145,7 +155,16 @@ int lockDataDir(bool window) {
     std::string dir = cocos2d::FileUtils::getInstance()->getWritablePath();
     int error = 0;
     const cocos2d::DirectoryLock::Result result = cocos2d::DataFolder::hold(dir, kLockFileName, error);
-    if (result == cocos2d::DirectoryLock::Result::Locked) return 0;
+    if (result == cocos2d::DirectoryLock::Result::Locked) {
+        // Both stores are read now, while the folder is surely the game's, and
+        // written whole wherever the folder is taken again at its path: the
+        // game's store first, as at every save of an offer-wall credit.
+        cocos2d::UserDefault::getInstance()->hasKey("");
+        PlatformDefaults::getInstance()->hasKey("");
+        cocos2d::DataFolder::addStateWriter([] { return cocos2d::UserDefault::getInstance()->saveWhole(); });
+        cocos2d::DataFolder::addStateWriter([] { return PlatformDefaults::getInstance()->saveWhole(); });
+        return 0;
+    }
     if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     if (result == cocos2d::DirectoryLock::Result::InUse) {
         std::fprintf(stderr, "zivara-quiz: the data folder \"%s\" is in use by another instance of the game\n",
@@ -189,6 +208,28 @@ void setUpServices(const Options& options) {
     cocos2d::Director::getInstance()->setFrameCallbackTimeout([] { return standin::timeToNextDue(); });
 }
 
+// The end of the game: everything it holds is saved (in the data folder at
+// its path, taken again if it left it). 0, or kExitUnsaved after a last line
+// naming what could not be written and why.
+int saveAtEnd() {
+    AppController::shareInstance()->applicationWillTerminate();
+    std::string unsaved;
+    auto add = [&unsaved](const std::string& path) {
+        unsaved += (unsaved.empty() ? "\"" : ", \"") + cocos2d::escapeForLog(path) + "\"";
+    };
+    if (cocos2d::UserDefault::getInstance()->hasUnsavedChanges()) add(cocos2d::UserDefault::getFilePath());
+    if (PlatformDefaults::getInstance()->hasUnsavedChanges()) add(PlatformDefaults::getInstance()->filePath());
+    if (unsaved.empty()) return 0;
+    std::string why = cocos2d::DataFolder::unavailableReason();
+    if (why.empty()) {
+        const int error = cocos2d::FileUtils::lastWriteError();
+        why = error != 0 ? "the last write failed: " + std::string(std::strerror(error)) : "the log above says why";
+    }
+    std::fprintf(stderr, "zivara-quiz: ending with changes that could not be saved, lost: %s (%s)\n",
+                 unsaved.c_str(), why.c_str());
+    return kExitUnsaved;
+}
+
 int runHeadless(const Script& script) {
     int status = 0;
     {
@@ -212,7 +253,8 @@ int runHeadless(const Script& script) {
         // The scene and the objects the game keeps for the whole process stay
         // reachable from the director until exit, as they would on the phone.
         cocos2d::network::HttpClient::destroyInstance();
-        AppController::shareInstance()->applicationWillTerminate();
+        const int saved = saveAtEnd();
+        if (status == 0) status = saved;
     }
     return status;
 }

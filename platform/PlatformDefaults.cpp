@@ -12,6 +12,7 @@
 
 #include "base/JsonParse.h"
 #include "base/ccLog.h"
+#include "platform/DataFolder.h"
 #include "platform/FileUtils.h"
 
 namespace {
@@ -171,6 +172,24 @@ void PlatformDefaults::load()
 
 bool PlatformDefaults::save()
 {
+    // A data folder gone from its path is taken again first, and the whole
+    // state written there.
+    cocos2d::DataFolder::checkPath();
+    if (write()) return true;
+    // The write may have found the folder gone from its path: taken again
+    // now, with these settings written there whole.
+    return cocos2d::DataFolder::checkPath() == cocos2d::DataFolder::Check::TakenAgain && !m_unsaved;
+}
+
+bool PlatformDefaults::saveWhole()
+{
+    load();
+    if (m_unreadable) return false;
+    return write();
+}
+
+bool PlatformDefaults::write()
+{
     if (m_unreadable) {
         // Refused, not failed: no write was tried (the load said why).
         m_unsaved = true;
@@ -184,6 +203,7 @@ bool PlatformDefaults::save()
 bool PlatformDefaults::flush()
 {
     load();
+    cocos2d::DataFolder::checkPath();
     return !m_unsaved || save();
 }
 

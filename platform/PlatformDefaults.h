@@ -39,6 +39,9 @@ public:
 
     // Writes what is unsaved; true when nothing is left unsaved.
     bool flush();
+    // Writes all the settings, changed or not (where the data folder was
+    // taken again); true when they are saved.
+    bool saveWhole();
     bool hasUnsavedChanges() const { return m_unsaved; }
 
     // Told after every write that was tried: true when the settings are
@@ -75,6 +78,8 @@ private:
     // Writes the settings (unless the file may not be read) and tells the
     // save observer of a write tried; false when they stay unsaved.
     bool save();
+    // save() without the check of the data folder first.
+    bool write();
     bool writeFile() const;
 
     std::map<std::string, Value> m_values;

@@ -13,6 +13,7 @@
 
 #include "base/ccLog.h"
 #include "platform/FileUtils.h"
+#include "testing/EngineTesting.h"
 
 namespace cocos2d {
 
@@ -20,19 +21,29 @@ namespace {
 
 // What the log last said of the held folder: each change is told once, not
 // at every save.
-enum class Noted { Held, Removed, InUse, Failed };
+enum class Noted { Held, Gone, InUse, NotAFolder, Failed };
 
 struct Held {
     std::mutex mutex;
     std::unique_ptr<DirectoryLock> lock;
-    std::string path;  // as it was given, with a trailing '/'
+    std::string path;  // as resolved at start, with a trailing '/'
     std::string lockFileName;
     std::string failedPath;
-    // Made again after it was removed: what another holder left there is
-    // not the game's, and goes aside before the game first writes a name.
-    bool madeAgain = false;
+    // The folder held: the one its path must name.
+    dev_t device = 0;
+    ino_t inode = 0;
+    // A write in it failed as in a folder that is no more.
+    bool gone = false;
+    // Taken again after it left its path: what another holder left there is
+    // not the game's, and goes aside as the game first writes each name.
+    bool takenAgain = false;
     std::set<std::string> writtenSince;
+    unsigned generation = 0;
     Noted noted = Noted::Held;
+    // Why the state cannot be saved at the path now, and the error it gives.
+    std::string unavailable;
+    int unavailableError = 0;
+    std::vector<std::function<bool()>> writers;
 };
 
 // Never destroyed: the stores are saved up to the very end of the program.
@@ -76,60 +87,119 @@ std::vector<std::string> partsWithin(const Held& h, const std::string& path)
     return parts;
 }
 
-bool isRemoved(int dirFd)
+// Whether the path names the folder held: the same folder, its last part
+// not followed.
+bool pathNamesHeld(const Held& h)
 {
     struct stat st;
-    return ::fstat(dirFd, &st) == 0 && st.st_nlink == 0;
+    return !h.gone && ::lstat(withoutTrailingSlash(h.path).c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           st.st_dev == h.device && st.st_ino == h.inode;
 }
 
-// The folder was removed under the game: made again at its path and locked,
-// so that the game writes only where it holds the lock. False, errno set,
-// while it cannot be (another game holds what is there now).
+void holdLock(Held& h, std::unique_ptr<DirectoryLock> lock)
+{
+    struct stat st;
+    if (::fstat(lock->directoryFd(), &st) == 0) {
+        h.device = st.st_dev;
+        h.inode = st.st_ino;
+    }
+    h.lock = std::move(lock);
+    h.gone = false;
+    h.writtenSince.clear();
+    ++h.generation;
+    h.noted = Noted::Held;
+    h.unavailable.clear();
+    h.unavailableError = 0;
+    // No other instance writes here: what a killed one left half-written goes.
+    FileUtils::removeStaleTemporariesIn(h.lock->directoryFd(), withoutTrailingSlash(h.path));
+}
+
+// The state cannot be saved at the path now: told once for each new reason
+// (`what` follows the folder's path in the log line).
+bool unavailable(Held& h, Noted noted, int error, const std::string& why, const std::string& what)
+{
+    if (h.noted != noted) {
+        log("DataFolder: the data folder \"%s\" %s", escapeForLog(withoutTrailingSlash(h.path)).c_str(),
+            what.c_str());
+        h.noted = noted;
+    }
+    h.unavailable = why;
+    h.unavailableError = error;
+    errno = error;
+    return false;
+}
+
+const char kNotAFolder[] = "something else than a folder stands at its path";
+
+bool notAFolder(Held& h)
+{
+    return unavailable(h, Noted::NotAFolder, ENOTDIR, kNotAFolder,
+                       "is no more at its path, and what stands there is no folder (a link, a file or another "
+                       "thing): nothing is saved there");
+}
+
+// The path no longer names the folder held: the folder at the path is made
+// (when missing) and locked, and held from now on. False, errno set, while
+// that cannot be.
 bool takeAgain(Held& h)
 {
     const std::string dir = withoutTrailingSlash(h.path);
     if (h.noted == Noted::Held) {
-        log("DataFolder: the data folder \"%s\" was removed; making it again", escapeForLog(dir).c_str());
-        h.noted = Noted::Removed;
+        log("DataFolder: the data folder \"%s\" is gone from its path; taking the path again and saving everything "
+            "there",
+            escapeForLog(dir).c_str());
+        h.noted = Noted::Gone;
     }
-    int error = 0;
-    auto lock = std::make_unique<DirectoryLock>();
-    DirectoryLock::Result result = DirectoryLock::Result::Failed;
-    if (FileUtils::createDirectory(h.path)) {
-        result = lock->lock(h.path, h.lockFileName, error);
-    } else {
-        error = errno;
+    struct stat st;
+    if (::lstat(dir.c_str(), &st) != 0) {
+        // Made at its path: the folders above it as they are, the folder
+        // itself new (mkdir never follows a link at its last part).
+        const std::string parent = dir.substr(0, dir.rfind('/'));
+        if (errno != ENOENT || (!parent.empty() && !FileUtils::createDirectory(parent)) ||
+            (::mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) || ::lstat(dir.c_str(), &st) != 0) {
+            const int error = errno;
+            return unavailable(h, Noted::Failed, error, "the data folder cannot be made at its path",
+                               "cannot be made again (" + FileUtils::describeReadError(error) +
+                                   "); nothing is saved until it can be");
+        }
+        testing::takeStepDone();
     }
-    switch (result) {
-    case DirectoryLock::Result::Locked:
-        if (h.noted != Noted::Removed) {
+    if (!S_ISDIR(st.st_mode)) {
+        return notAFolder(h);
+    }
+    if (!h.gone || st.st_dev != h.device || st.st_ino != h.inode) {
+        auto lock = std::make_unique<DirectoryLock>();
+        int error = 0;
+        const DirectoryLock::Result result = lock->lock(h.path, h.lockFileName, error);
+        testing::takeStepDone();
+        if (result == DirectoryLock::Result::InUse) {
+            return unavailable(h, Noted::InUse, EBUSY, "another instance of the game holds the data folder",
+                               "is in use by another instance of the game; nothing is saved until it is free");
+        }
+        if (result != DirectoryLock::Result::Locked) {
+            // A link put in the folder's place since it was looked at is not followed.
+            if (error == ELOOP || error == ENOTDIR) {
+                return notAFolder(h);
+            }
+            return unavailable(h, Noted::Failed, error, "the data folder at its path cannot be locked",
+                               "cannot be locked again (" + FileUtils::describeReadError(error) +
+                                   "); nothing is saved until it can be");
+        }
+        if (h.noted == Noted::InUse) {
             log("DataFolder: the data folder \"%s\" is free again; saving there", escapeForLog(dir).c_str());
         }
-        h.lock = std::move(lock);
-        h.noted = Noted::Held;
-        h.madeAgain = true;
+        // The folder that left the path (moved away) is let go with its lock.
+        holdLock(h, std::move(lock));
+    } else {
+        // A write failed as in a folder gone, yet the folder held is still
+        // at its path: saved there whole again.
+        h.gone = false;
         h.writtenSince.clear();
-        FileUtils::removeStaleTemporariesIn(h.lock->directoryFd(), dir);
-        return true;
-    case DirectoryLock::Result::InUse:
-        if (h.noted != Noted::InUse) {
-            log("DataFolder: the data folder \"%s\" is in use by another instance of the game; nothing is saved "
-                "until it is free",
-                escapeForLog(dir).c_str());
-            h.noted = Noted::InUse;
-        }
-        errno = EBUSY;
-        return false;
-    case DirectoryLock::Result::Failed:
-        break;
+        ++h.generation;
+        h.noted = Noted::Held;
     }
-    if (h.noted != Noted::Failed) {
-        log("DataFolder: cannot make the data folder \"%s\" again (%s); nothing is saved until it can be",
-            escapeForLog(dir).c_str(), FileUtils::describeReadError(error).c_str());
-        h.noted = Noted::Failed;
-    }
-    errno = error;
-    return false;
+    h.takenAgain = true;
+    return true;
 }
 
 }  // namespace
@@ -147,14 +217,10 @@ DirectoryLock::Result DataFolder::hold(const std::string& dir, const std::string
     if (result != DirectoryLock::Result::Locked) {
         return result;
     }
-    h.lock = std::move(lock);
     h.path = dir.empty() || dir.back() == '/' ? dir : dir + "/";
     h.lockFileName = lockFileName;
-    h.madeAgain = false;
-    h.writtenSince.clear();
-    h.noted = Noted::Held;
-    // No other instance writes here: what a killed one left half-written goes.
-    FileUtils::removeStaleTemporariesIn(h.lock->directoryFd(), withoutTrailingSlash(h.path));
+    h.takenAgain = false;
+    holdLock(h, std::move(lock));
     return result;
 }
 
@@ -171,17 +237,60 @@ void DataFolder::release()
     std::lock_guard<std::mutex> guard(h.mutex);
     h.lock.reset();
     h.path.clear();
-    h.madeAgain = false;
+    h.gone = false;
+    h.takenAgain = false;
     h.writtenSince.clear();
     h.noted = Noted::Held;
+    h.unavailable.clear();
+    h.unavailableError = 0;
+    h.writers.clear();
 }
 
-DataFolder::Open DataFolder::openFolderOf(const std::string& path, bool forWrite, int& dirFd, std::string& name,
-                                          std::string& dirPath)
+void DataFolder::addStateWriter(std::function<bool()> writeWhole)
 {
     Held& h = held();
-    // Also keeps a folder from being taken again twice at once (the URL
-    // cache writes from its download threads).
+    std::lock_guard<std::mutex> guard(h.mutex);
+    h.writers.push_back(std::move(writeWhole));
+}
+
+DataFolder::Check DataFolder::checkPath()
+{
+    Held& h = held();
+    std::vector<std::function<bool()>> writers;
+    {
+        std::lock_guard<std::mutex> guard(h.mutex);
+        if (!h.lock || pathNamesHeld(h)) {
+            return Check::AtPath;
+        }
+        if (!takeAgain(h)) {
+            return Check::Unavailable;
+        }
+        writers = h.writers;
+    }
+    // The whole state goes to the folder at the path, each store changed or
+    // not: a store written before the folder left keeps nothing there now.
+    // A writer's own saves find the path holding the folder again.
+    for (const auto& writeWhole : writers) {
+        writeWhole();
+    }
+    return Check::TakenAgain;
+}
+
+std::string DataFolder::unavailableReason()
+{
+    Held& h = held();
+    std::lock_guard<std::mutex> guard(h.mutex);
+    if (!h.lock || pathNamesHeld(h)) {
+        return std::string();
+    }
+    return h.unavailable.empty() ? "the data folder is gone from its path" : h.unavailable;
+}
+
+DataFolder::Open DataFolder::openFolderOf(const std::string& path, bool forWrite, Target& target)
+{
+    Held& h = held();
+    // Also keeps a folder from being taken again while another thread opens
+    // in it (the URL cache writes from its download threads).
     std::lock_guard<std::mutex> guard(h.mutex);
     if (!h.lock) {
         return Open::Outside;
@@ -190,10 +299,13 @@ DataFolder::Open DataFolder::openFolderOf(const std::string& path, bool forWrite
     if (parts.empty()) {
         return Open::Outside;
     }
-    if (forWrite && isRemoved(h.lock->directoryFd()) && !takeAgain(h)) {
+    if (forWrite && !pathNamesHeld(h)) {
+        // Written only where its path says; checkPath takes it again first.
+        errno = h.unavailableError != 0 ? h.unavailableError : ENOENT;
         return Open::Refused;
     }
-    int fd = ::fcntl(h.lock->directoryFd(), F_DUPFD_CLOEXEC, 0);
+    // A descriptor of its own, with its own position for a listing.
+    int fd = ::openat(h.lock->directoryFd(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         return Open::Refused;
     }
@@ -217,30 +329,45 @@ DataFolder::Open DataFolder::openFolderOf(const std::string& path, bool forWrite
         relative += parts[i] + "/";
     }
     relative += parts.back();
-    if (h.madeAgain) {
-        if (!forWrite && h.writtenSince.count(relative) == 0) {
+    bool foreign = false;
+    if (h.takenAgain && h.writtenSince.count(relative) == 0) {
+        if (!forWrite) {
             // What is there is another holder's, not the game's state.
             ::close(fd);
             errno = ENOENT;
             return Open::Refused;
         }
         struct stat st;
-        if (forWrite && h.writtenSince.count(relative) == 0 &&
-            ::fstatat(fd, parts.back().c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-            FileUtils::setAsideIn(fd, where, parts.back(), "was left by another holder of the data folder").empty()) {
-            // Never written over: it stays, and the game's write waits.
-            ::close(fd);
-            errno = EEXIST;
-            return Open::Refused;
-        }
-        if (forWrite) {
-            h.writtenSince.insert(relative);
-        }
+        foreign = ::fstatat(fd, parts.back().c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
     }
-    dirFd = fd;
-    name = parts.back();
-    dirPath = where;
+    target.dirFd = fd;
+    target.name = parts.back();
+    target.dirPath = where;
+    target.relative = relative;
+    target.foreign = foreign;
+    target.generation = h.generation;
     return Open::Opened;
+}
+
+void DataFolder::wrote(const Target& target)
+{
+    Held& h = held();
+    std::lock_guard<std::mutex> guard(h.mutex);
+    if (h.lock && h.takenAgain && target.generation == h.generation) {
+        h.writtenSince.insert(target.relative);
+    }
+}
+
+void DataFolder::writeFailed(const Target& target, int error)
+{
+    if (error != ENOENT && error != ESTALE) {
+        return;
+    }
+    Held& h = held();
+    std::lock_guard<std::mutex> guard(h.mutex);
+    if (h.lock && target.generation == h.generation) {
+        h.gone = true;
+    }
 }
 
 }  // namespace cocos2d

@@ -48,7 +48,9 @@ DirectoryLock::Result DirectoryLock::lock(const std::string& dir, const std::str
     // The directory first: whatever becomes of the lock file while the
     // holder runs (removed by hand, or with the rest of the folder's
     // contents), the directory stays what it was and stays locked.
-    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOCTTY | O_CLOEXEC);
+    // A link at the folder's own place is not followed: the caller names the
+    // folder itself (its path resolved once, at start).
+    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     _failedPath = dir;
     if (dirFd < 0) {
         error = errno;

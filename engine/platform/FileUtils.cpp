@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,7 @@ namespace cocos2d {
 namespace {
 
 FileUtils* s_instance = nullptr;
+std::atomic<int> s_lastWriteError{0};
 
 // The program's own name names its data directory.
 std::string applicationDirName()
@@ -307,9 +309,9 @@ std::string baseNameOf(const std::string& path)
 // The folder that holds `path`, open, and the name in it: the data folder
 // the game holds when the path lies in it, else the folder by its path (made
 // first for a write). False, errno set, when it cannot be opened.
-bool openFolderOf(const std::string& path, bool forWrite, int& dirFd, std::string& name, std::string& dirPath)
+bool openFolderOf(const std::string& path, bool forWrite, DataFolder::Target& target)
 {
-    switch (DataFolder::openFolderOf(path, forWrite, dirFd, name, dirPath)) {
+    switch (DataFolder::openFolderOf(path, forWrite, target)) {
     case DataFolder::Open::Opened:
         return true;
     case DataFolder::Open::Refused:
@@ -317,17 +319,18 @@ bool openFolderOf(const std::string& path, bool forWrite, int& dirFd, std::strin
     case DataFolder::Open::Outside:
         break;
     }
-    dirPath = directoryOf(path);
-    name = baseNameOf(path);
-    if (name.empty()) {
+    target = DataFolder::Target();
+    target.dirPath = directoryOf(path);
+    target.name = baseNameOf(path);
+    if (target.name.empty()) {
         errno = EISDIR;
         return false;
     }
-    if (forWrite && !FileUtils::createDirectory(dirPath)) {
+    if (forWrite && !FileUtils::createDirectory(target.dirPath)) {
         return false;
     }
-    dirFd = ::open(dirPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    return dirFd >= 0;
+    target.dirFd = ::open(target.dirPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return target.dirFd >= 0;
 }
 
 std::string pathIn(const std::string& dirPath, const std::string& name)
@@ -408,51 +411,6 @@ int createTemporaryFile(int dirFd, const std::string& name, std::string& tmpName
     return -1;
 }
 
-bool writeThroughTemporary(const std::string& path, const std::string& text)
-{
-    if (testing::failWriteIfInjected(path)) {
-        return false;
-    }
-    int dirFd = -1;
-    std::string name;
-    std::string dir;
-    if (!openFolderOf(path, true, dirFd, name, dir)) {
-        log("FileUtils: cannot save \"%s\": %s", escapeForLog(path).c_str(), std::strerror(errno));
-        return false;
-    }
-    std::string tmpName;
-    int fd = createTemporaryFile(dirFd, name, tmpName);
-    if (fd < 0) {
-        log("FileUtils: cannot write a temporary file beside \"%s\": %s", escapeForLog(path).c_str(),
-            std::strerror(errno));
-        ::close(dirFd);
-        return false;
-    }
-    bool ok = writeAll(fd, text) && ::fsync(fd) == 0;
-    int error = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = errno;
-    }
-    if (ok && ::renameat(dirFd, tmpName.c_str(), dirFd, name.c_str()) != 0) {
-        ok = false;
-        error = errno;
-    }
-    if (!ok) {
-        ::unlinkat(dirFd, tmpName.c_str(), 0);
-        ::close(dirFd);
-        log("FileUtils: cannot save \"%s\": %s", escapeForLog(path).c_str(), std::strerror(error));
-        return false;
-    }
-    // The rename itself is durable only once the directory is synced.
-    if (::fsync(dirFd) != 0) {
-        log("FileUtils: cannot sync \"%s\": %s", escapeForLog(dir).c_str(), std::strerror(errno));
-    }
-    ::close(dirFd);
-    testing::durableWriteDone();
-    return true;
-}
-
 const char kAsideInfix[] = ".corrupt-";
 // The numbers of the copies set aside; more digits are no name the game made.
 const size_t kAsideDigits = 18;
@@ -479,14 +437,30 @@ long long asideNumber(const std::string& name, const std::string& base)
     return number;
 }
 
-// A listing of the open folder on a descriptor of its own (closedir closes
-// that one, not `dirFd`); null when it cannot be read.
+// A listing of the open folder from its first entry, on a descriptor of its
+// own (closedir closes that one, not `dirFd`); null when it cannot be read.
+// The folder is opened afresh: a duplicate of `dirFd` would share its read
+// position, which an earlier listing through `dirFd` (or through another
+// duplicate of it, as the held data folder hands out) leaves at the end, and
+// two listings at once would move each other's. Only a folder that may no
+// longer be opened (its permissions changed meanwhile) is listed through a
+// duplicate, rewound first.
 DIR* openListing(int dirFd)
 {
-    const int listFd = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
+    int listFd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool duplicate = listFd < 0;
+    if (duplicate) {
+        listFd = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
+    }
     DIR* folder = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
-    if (!folder && listFd >= 0) {
-        ::close(listFd);
+    if (!folder) {
+        if (listFd >= 0) {
+            ::close(listFd);
+        }
+        return nullptr;
+    }
+    if (duplicate) {
+        ::rewinddir(folder);
     }
     return folder;
 }
@@ -558,27 +532,43 @@ bool renameWithoutReplacing(int dirFd, const std::string& from, const std::strin
     return ::renameat(dirFd, from.c_str(), dirFd, to.c_str()) == 0;
 }
 
-// FileUtils::setAsideIn without its log line; `error` says why nothing was
-// moved. The new name, or "".
-std::string moveAside(int dirFd, const std::string& dir, const std::string& base, int& error)
+// How a thing gets its name "<base>.corrupt-N": renamed to it, or given it
+// as a second name (it stays at `base` too, until a new file is renamed
+// over it there, so that the name never stands empty).
+enum class Aside { Rename, Link };
+
+// Gives what is at `base` in the open folder its name "<base>.corrupt-N", N
+// one past the highest such name there (`numbers`, ascending, are theirs),
+// never replacing a name taken. The new name, or "" with the reason in
+// `error`.
+std::string placeAside(int dirFd, const std::string& base, Aside how, std::vector<long long>& numbers, int& error)
 {
-    std::vector<long long> numbers = asideNumbers(dirFd, base);
+    numbers = asideNumbers(dirFd, base);
     long long next = firstAsideNumber(numbers);
-    std::string aside;
     for (const long long last = next + 1000;; ++next) {
         if (next > last || next > kLargestAside) {
             error = EEXIST;
             return std::string();
         }
-        aside = base + kAsideInfix + std::to_string(next);
-        if (renameWithoutReplacing(dirFd, base, aside)) {
-            break;
+        const std::string aside = base + kAsideInfix + std::to_string(next);
+        const bool placed = how == Aside::Rename
+                                ? renameWithoutReplacing(dirFd, base, aside)
+                                : ::linkat(dirFd, base.c_str(), dirFd, aside.c_str(), 0) == 0;
+        if (placed) {
+            return aside;
         }
         if (errno != EEXIST) {
             error = errno;
             return std::string();
         }
     }
+}
+
+// What follows a thing set aside as `aside` (once it has no other name in
+// the folder): its mode, the older copies pruned, the folder synced.
+void settleAside(int dirFd, const std::string& dir, const std::string& base, const std::string& aside,
+                 std::vector<long long> numbers)
+{
     // A file set aside is for the player alone, as the stores are (an older
     // store may have been readable by all). A file with other names (a hard
     // link) is also another file, elsewhere, whose mode is not the game's.
@@ -589,7 +579,8 @@ std::string moveAside(int dirFd, const std::string& dir, const std::string& base
     }
     // The oldest go, never the one just made; a directory set aside is not
     // the game's to empty, and stays.
-    numbers.erase(std::remove(numbers.begin(), numbers.end(), next), numbers.end());
+    const long long made = asideNumber(aside, base);
+    numbers.erase(std::remove(numbers.begin(), numbers.end(), made), numbers.end());
     const size_t older = FileUtils::kKeptAsideCopies - 1;
     for (size_t i = 0; i + older < numbers.size(); ++i) {
         ::unlinkat(dirFd, (base + kAsideInfix + std::to_string(numbers[i])).c_str(), 0);
@@ -597,7 +588,111 @@ std::string moveAside(int dirFd, const std::string& dir, const std::string& base
     if (::fsync(dirFd) != 0) {
         log("FileUtils: cannot sync \"%s\": %s", escapeForLog(dir).c_str(), std::strerror(errno));
     }
-    return aside;
+}
+
+void logSetAside(const std::string& dirPath, const std::string& name, const std::string& why, const std::string& aside)
+{
+    log("FileUtils: \"%s\" %s; set aside as \"%s\", a new one is saved in its place",
+        escapeForLog(pathIn(dirPath, name)).c_str(), why.c_str(), escapeForLog(pathIn(dirPath, aside)).c_str());
+}
+
+// Puts the synced temporary file `tmpName` in place of `name`: a plain
+// rename, or, where another holder left something at the name, that thing
+// first takes its name "<name>.corrupt-N" beside (a second name where it
+// can have one: a whole file stands at `name` at every instant) and the
+// rename replaces only the name. 0, or the error that left `name` as it was.
+int putInPlace(const DataFolder::Target& target, const std::string& tmpName)
+{
+    std::string aside;
+    bool linked = false;
+    std::vector<long long> numbers;
+    if (target.foreign) {
+        int error = 0;
+        aside = placeAside(target.dirFd, target.name, Aside::Link, numbers, error);
+        linked = !aside.empty();
+        if (aside.empty() && error == ENOENT) {
+            error = 0;  // gone meanwhile: nothing to set aside
+        } else if (aside.empty() && error != EEXIST) {
+            // No second name for it (a folder, or a file system without
+            // links): renamed aside, then the new file renamed in.
+            aside = placeAside(target.dirFd, target.name, Aside::Rename, numbers, error);
+        }
+        if (aside.empty() && error != 0) {
+            log("FileUtils: \"%s\" was left by another holder of the data folder and cannot be set aside (%s); it "
+                "stays as it is, and nothing is saved over it",
+                escapeForLog(pathIn(target.dirPath, target.name)).c_str(), std::strerror(error));
+            return error;
+        }
+        testing::takeStepDone();
+    }
+    if (::renameat(target.dirFd, tmpName.c_str(), target.dirFd, target.name.c_str()) != 0) {
+        const int error = errno;
+        if (linked) {
+            // The second name goes; the thing itself stays at its name.
+            ::unlinkat(target.dirFd, aside.c_str(), 0);
+        } else if (!aside.empty()) {
+            renameWithoutReplacing(target.dirFd, aside, target.name);
+        }
+        return error;
+    }
+    if (!aside.empty()) {
+        testing::takeStepDone();
+        settleAside(target.dirFd, target.dirPath, target.name, aside, numbers);
+        logSetAside(target.dirPath, target.name, "was left by another holder of the data folder", aside);
+    }
+    return 0;
+}
+
+bool writeThroughTemporary(const std::string& path, const std::string& text)
+{
+    if (testing::failWriteIfInjected(path)) {
+        s_lastWriteError = errno;
+        return false;
+    }
+    DataFolder::Target target;
+    if (!openFolderOf(path, true, target)) {
+        s_lastWriteError = errno;
+        log("FileUtils: cannot save \"%s\": %s", escapeForLog(path).c_str(), std::strerror(errno));
+        return false;
+    }
+    std::string tmpName;
+    int fd = createTemporaryFile(target.dirFd, target.name, tmpName);
+    int error = fd < 0 ? errno : 0;
+    if (fd < 0) {
+        log("FileUtils: cannot write a temporary file beside \"%s\": %s", escapeForLog(path).c_str(),
+            std::strerror(error));
+    } else {
+        if (!writeAll(fd, text) || ::fsync(fd) != 0) {
+            error = errno;
+        }
+        if (::close(fd) != 0 && error == 0) {
+            error = errno;
+        }
+        if (target.foreign && error == 0) {
+            testing::takeStepDone();
+        }
+        if (error == 0) {
+            error = putInPlace(target, tmpName);
+        }
+        if (error != 0) {
+            ::unlinkat(target.dirFd, tmpName.c_str(), 0);
+            log("FileUtils: cannot save \"%s\": %s", escapeForLog(path).c_str(), std::strerror(error));
+        }
+    }
+    if (error != 0) {
+        s_lastWriteError = error;
+        DataFolder::writeFailed(target, error);
+        ::close(target.dirFd);
+        return false;
+    }
+    // The rename itself is durable only once the directory is synced.
+    if (::fsync(target.dirFd) != 0) {
+        log("FileUtils: cannot sync \"%s\": %s", escapeForLog(target.dirPath).c_str(), std::strerror(errno));
+    }
+    ::close(target.dirFd);
+    DataFolder::wrote(target);
+    testing::durableWriteDone();
+    return true;
 }
 
 // The whole regular file `name` in the open folder (AT_FDCWD: a path as it
@@ -666,6 +761,11 @@ bool FileUtils::writeFileDurably(const std::string& path, const std::string& tex
     return writeThroughTemporary(path, text);
 }
 
+int FileUtils::lastWriteError()
+{
+    return s_lastWriteError;
+}
+
 bool FileUtils::isForeignStateFile(int error)
 {
     return error == kNotRegularFile || error == EFBIG;
@@ -673,16 +773,14 @@ bool FileUtils::isForeignStateFile(int error)
 
 std::string FileUtils::setAside(const std::string& path, const std::string& why)
 {
-    int dirFd = -1;
-    std::string name;
-    std::string dir;
-    if (!openFolderOf(path, false, dirFd, name, dir)) {
+    DataFolder::Target target;
+    if (!openFolderOf(path, false, target)) {
         log("FileUtils: \"%s\" %s and cannot be set aside (%s); it stays as it is, and nothing is saved over it",
             escapeForLog(path).c_str(), why.c_str(), std::strerror(errno));
         return std::string();
     }
-    std::string aside = setAsideIn(dirFd, dir, name, why);
-    ::close(dirFd);
+    std::string aside = setAsideIn(target.dirFd, target.dirPath, target.name, why);
+    ::close(target.dirFd);
     return aside;
 }
 
@@ -690,17 +788,16 @@ std::string FileUtils::setAsideIn(int dirFd, const std::string& dirPath, const s
                                   const std::string& why)
 {
     int error = 0;
-    const std::string aside = moveAside(dirFd, dirPath, name, error);
-    const std::string path = pathIn(dirPath, name);
+    std::vector<long long> numbers;
+    const std::string aside = placeAside(dirFd, name, Aside::Rename, numbers, error);
     if (aside.empty()) {
         log("FileUtils: \"%s\" %s and cannot be set aside (%s); it stays as it is, and nothing is saved over it",
-            escapeForLog(path).c_str(), why.c_str(), std::strerror(error));
+            escapeForLog(pathIn(dirPath, name)).c_str(), why.c_str(), std::strerror(error));
         return aside;
     }
-    const std::string asidePath = pathIn(dirPath, aside);
-    log("FileUtils: \"%s\" %s; set aside as \"%s\", a new one is saved in its place", escapeForLog(path).c_str(),
-        why.c_str(), escapeForLog(asidePath).c_str());
-    return asidePath;
+    settleAside(dirFd, dirPath, name, aside, numbers);
+    logSetAside(dirPath, name, why, aside);
+    return pathIn(dirPath, aside);
 }
 
 int FileUtils::removeStaleTemporaries(const std::string& dir)
@@ -741,25 +838,23 @@ int FileUtils::removeStaleTemporariesIn(int dirFd, const std::string& dirPath)
 bool FileUtils::readFileAt(const std::string& path, std::string& text, int& error, size_t maxBytes)
 {
     text.clear();
-    // Within the data folder the game holds, the folder it locked, wherever
-    // it now is; elsewhere, the path as it is.
-    int dirFd = AT_FDCWD;
-    std::string name = path;
-    std::string dir;
-    switch (DataFolder::openFolderOf(path, false, dirFd, name, dir)) {
+    // Within the data folder the game holds, the folder it locked; elsewhere,
+    // the path as it is.
+    DataFolder::Target target;
+    switch (DataFolder::openFolderOf(path, false, target)) {
     case DataFolder::Open::Refused:
         error = errno;
         return false;
     case DataFolder::Open::Outside:
-        dirFd = AT_FDCWD;
-        name = path;
+        target.dirFd = AT_FDCWD;
+        target.name = path;
         break;
     case DataFolder::Open::Opened:
         break;
     }
-    const int openError = readRegularFile(dirFd, name, text, maxBytes);
-    if (dirFd != AT_FDCWD) {
-        ::close(dirFd);
+    const int openError = readRegularFile(target.dirFd, target.name, text, maxBytes);
+    if (target.dirFd != AT_FDCWD) {
+        ::close(target.dirFd);
     }
     error = openError;
     return openError == 0;

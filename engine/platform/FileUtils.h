@@ -86,6 +86,8 @@ public:
     // stays, the temporary file is removed). Within the data folder the game
     // holds (DataFolder), the write goes to that folder wherever it now is.
     static bool writeFileDurably(const std::string& path, const std::string& bytes);
+    // The error of the last write that failed (0: none has).
+    static int lastWriteError();
 
     // How many things set aside beside one state file are kept.
     static constexpr int kKeptAsideCopies = 5;

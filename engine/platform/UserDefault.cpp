@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "base/ccLog.h"
+#include "platform/DataFolder.h"
 #include "platform/FileUtils.h"
 
 namespace cocos2d {
@@ -463,8 +464,27 @@ bool UserDefault::hasKey(const char* key)
 
 bool UserDefault::flush()
 {
+    // A data folder gone from its path is taken again first, and the whole
+    // state written there.
+    DataFolder::checkPath();
     std::unique_lock<std::mutex> lock(s_mutex);
     return flushAndTell(lock);
+}
+
+bool UserDefault::saveWhole()
+{
+    std::unique_lock<std::mutex> lock(s_mutex);
+    ensureLoaded();
+    if (!_unreadable) {
+        _dirty = true;
+    }
+    return flushAndTell(lock);
+}
+
+bool UserDefault::hasUnsavedChanges()
+{
+    std::lock_guard<std::mutex> lock(s_mutex);
+    return _dirty;
 }
 
 void UserDefault::beginBatch()
@@ -475,6 +495,7 @@ void UserDefault::beginBatch()
 
 bool UserDefault::endBatch()
 {
+    DataFolder::checkPath();
     std::unique_lock<std::mutex> lock(s_mutex);
     if (_batchDepth == 0) {
         log("UserDefault: a batch ended that was never begun");
@@ -492,7 +513,17 @@ void UserDefault::setSaveObserver(std::function<void(bool saved)> observer)
 
 bool UserDefault::flushAndTell(std::unique_lock<std::mutex>& lock)
 {
-    const Flush result = flushLocked();
+    Flush result = flushLocked();
+    if (result == Flush::Failed) {
+        // The write may have found the data folder gone from its path: taken
+        // again now, with this store written there whole by its writer.
+        lock.unlock();
+        const bool takenAgain = DataFolder::checkPath() == DataFolder::Check::TakenAgain;
+        lock.lock();
+        if (takenAgain) {
+            result = flushLocked();
+        }
+    }
     const bool saved = result == Flush::Clean || result == Flush::Saved;
     // Only a write that was tried is told of.
     const bool tried = result == Flush::Saved || result == Flush::Failed;

@@ -65,6 +65,11 @@ public:
     // nothing written, inside a batch and while the file on disk is one the
     // store may not read.
     bool flush();
+    // Writes the whole store, changed or not (where the data folder was
+    // taken again); answers as flush does.
+    bool saveWhole();
+    // Whether a write is pending: a change not on disk yet.
+    bool hasUnsavedChanges();
 
     // Writes that belong together (a payment and what it buys) become one
     // durable write: from beginBatch to the matching endBatch every flush is

@@ -382,5 +382,17 @@ void durableWriteDone()
     }
 }
 
+void takeStepDone()
+{
+    static const long killAt = [] {
+        const char* text = std::getenv("ZQ_KILL_AFTER_TAKE_STEPS");
+        return text ? std::strtol(text, nullptr, 10) : 0L;
+    }();
+    static std::atomic<long> taken{0};
+    if (killAt > 0 && ++taken == killAt) {
+        ::kill(::getpid(), SIGKILL);
+    }
+}
+
 }  // namespace testing
 }  // namespace cocos2d

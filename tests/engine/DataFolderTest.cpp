@@ -58,72 +58,119 @@ protected:
     fs::path data;
 };
 
-// Moved away, or swapped for another folder behind a link: the game's saves,
-// reads and set-asides go on in the folder it locked, subfolders included,
-// and nothing is made where its path now leads.
-TEST_F(DataFolderTest, SavesFollowTheFolderThatWasLocked)
+size_t count(const std::string& text, const std::string& what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+// The path names where the state lives. Moved away, the folder keeps what it
+// had and a new one at the path gets the whole state, every store written
+// whether it changed or not; a link to the folder pointed elsewhere changes
+// nothing (the path was resolved at start); a link planted at the path is
+// not the game's: nothing is written through it, until it goes.
+TEST_F(DataFolderTest, TheStateLivesWhereThePathSays)
 {
     struct Case {
         const char* name;
         void (*change)(const fs::path& root, const fs::path& data);
-        const char* locked;  // where the folder held now is
-        const char* elsewhere;  // where the path now leads, to be left alone
+        DataFolder::Check check;
+        const char* kept;       // where the first save stays as it was ("": nowhere)
+        const char* untouched;  // a folder the game must leave as it is ("": none)
     };
     const Case cases[] = {
-        {"moved", [](const fs::path& r, const fs::path& d) { fs::rename(d, r / "moved"); }, "moved", "data"},
-        {"link pointed elsewhere",
-         [](const fs::path& r, const fs::path& d) {
+        {"moved", [](const fs::path& r, const fs::path& d) { fs::rename(d, r / "moved"); },
+         DataFolder::Check::TakenAgain, "moved", ""},
+        {"link to it pointed elsewhere",
+         [](const fs::path& r, const fs::path&) {
              fs::create_directory(r / "other");
-             fs::create_symlink(r / "other", r / "new-link");
-             fs::rename(r / "new-link", d);
+             fs::create_directory_symlink(r / "other", r / "new-link");
+             fs::rename(r / "new-link", r / "link");
          },
-         "first", "other"},
+         DataFolder::Check::AtPath, "", "other"},
+        {"link planted at the path",
+         [](const fs::path& r, const fs::path& d) {
+             fs::rename(d, r / "moved");
+             fs::create_directory(r / "other");
+             std::ofstream(r / "other" / "store") << "theirs";
+             fs::create_directory_symlink(r / "other", d);
+         },
+         DataFolder::Check::Unavailable, "moved", "other"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        DataFolder::release();
         fs::remove_all(root);
         fs::create_directories(root);
-        if (std::string(c.locked) == "first") {
-            fs::create_directory(root / "first");
-            fs::create_directory_symlink(root / "first", data);
-        }
-        hold();
+        fs::create_directories(data);
+        fs::create_directory_symlink(data, root / "link");
+        int error = 0;
+        ASSERT_EQ(DataFolder::hold(data.string() + "/", kLockFile, error), DirectoryLock::Result::Locked);
+        int written = 0;
+        DataFolder::addStateWriter([&] {
+            ++written;
+            return save(data / "settings", "settings, whole");
+        });
         ASSERT_TRUE(save(data / "store", "before"));
         c.change(root, data);
 
-        ASSERT_TRUE(save(data / "store", "after"));
-        ASSERT_TRUE(save(data / "Caches" / "page", "cached"));
-        std::string bytes;
-        int error = 0;
-        EXPECT_TRUE(FileUtils::readFileAt((data / "store").string(), bytes, error));
-        EXPECT_EQ(bytes, "after");
         testing::internal::CaptureStderr();
-        EXPECT_EQ(FileUtils::setAside((data / "Caches" / "page").string(), "is odd"),
-                  (data / "Caches" / "page.corrupt-1").string()) << "named by the path the game knows";
-        testing::internal::GetCapturedStderr();
-
-        const fs::path locked = root / c.locked;
-        EXPECT_EQ(contentsOf(locked / "store"), "after");
-        EXPECT_EQ(contentsOf(locked / "Caches" / "page.corrupt-1"), "cached");
-        const fs::path elsewhere = root / c.elsewhere;
-        EXPECT_TRUE(!fs::exists(elsewhere) || fs::is_empty(elsewhere)) << "something was made in " << elsewhere;
-        DataFolder::release();
+        EXPECT_EQ(DataFolder::checkPath(), c.check);
+        const bool saved = save(data / "store", "after");
+        const std::string logged = testing::internal::GetCapturedStderr();
+        if (c.check == DataFolder::Check::Unavailable) {
+            EXPECT_FALSE(saved);
+            EXPECT_EQ(written, 0);
+            EXPECT_NE(DataFolder::unavailableReason(), "");
+            EXPECT_EQ(contentsOf(root / "other" / "store"), "theirs");
+            EXPECT_EQ(std::distance(fs::directory_iterator(root / "other"), fs::directory_iterator()), 1)
+                << "something was written through the link";
+            EXPECT_EQ(count(logged, "nothing is saved there"), 1u) << logged;
+            // Once the link is gone, the path is the game's again.
+            fs::remove(data);
+            EXPECT_EQ(DataFolder::checkPath(), DataFolder::Check::TakenAgain);
+            EXPECT_TRUE(save(data / "store", "after"));
+        } else {
+            EXPECT_TRUE(saved);
+            EXPECT_EQ(written, c.check == DataFolder::Check::TakenAgain ? 1 : 0);
+        }
+        EXPECT_EQ(DataFolder::unavailableReason(), "");
+        EXPECT_EQ(contentsOf(data / "store"), "after");
+        EXPECT_TRUE(fs::is_directory(fs::symlink_status(data)));
+        if (c.check != DataFolder::Check::AtPath) {
+            EXPECT_EQ(contentsOf(data / "settings"), "settings, whole") << "a store that did not change";
+            EXPECT_EQ(count(logged, "is gone from its path"), 1u) << logged;
+        }
+        if (*c.kept) {
+            EXPECT_EQ(contentsOf(root / c.kept / "store"), "before");
+            EXPECT_FALSE(fs::exists(root / c.kept / "settings")) << "written where the path no longer leads";
+        }
+        if (*c.untouched) {
+            EXPECT_FALSE(fs::exists(root / c.untouched / "settings"));
+            EXPECT_FALSE(fs::exists(root / c.untouched / "store.corrupt-1"));
+        }
     }
 }
 
 // Removed: made again and locked before anything is written there. While
 // another holder has it, nothing is (each change told once); once it may,
 // what the other holder left goes aside, kept, and is never read as the
-// game's own.
+// game's own. A second removal starts afresh: what was written before it
+// counts for nothing in the folder made next.
 TEST_F(DataFolderTest, ARemovedFolderIsTakenAgainBeforeItIsWritten)
 {
     hold();
+    DataFolder::addStateWriter([this] { return save(data / "settings", "my settings"); });
     ASSERT_TRUE(save(data / "store", "mine"));
     fs::remove_all(data);
     // Another holder makes the folder anew and keeps its own state there.
     fs::create_directories(data / "Caches");
     std::ofstream(data / "store") << "theirs";
     std::ofstream(data / "settings") << "their settings";
+    std::ofstream(data / "notes") << "their notes";
     std::ofstream(data / "Caches" / "page") << "their page";
     std::ofstream(data / "store.tmp.AbC123") << "their half-written store";
     auto other = std::make_unique<DirectoryLock>();
@@ -131,20 +178,20 @@ TEST_F(DataFolderTest, ARemovedFolderIsTakenAgainBeforeItIsWritten)
     ASSERT_EQ(other->lock(data.string(), kLockFile, error), DirectoryLock::Result::Locked);
 
     testing::internal::CaptureStderr();
+    EXPECT_EQ(DataFolder::checkPath(), DataFolder::Check::Unavailable);
+    EXPECT_EQ(errno, EBUSY);
     EXPECT_FALSE(save(data / "store", "mine, again"));
-    EXPECT_FALSE(save(data / "store", "mine, again"));
+    EXPECT_EQ(DataFolder::checkPath(), DataFolder::Check::Unavailable);
     std::string logged = testing::internal::GetCapturedStderr();
     EXPECT_EQ(contentsOf(data / "store"), "theirs");
-    auto count = [](const std::string& text, const std::string& what) {
-        size_t n = 0;
-        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-        return n;
-    };
-    EXPECT_EQ(count(logged, "\"" + data.string() + "\" was removed; making it again"), 1u) << logged;
+    EXPECT_EQ(contentsOf(data / "settings"), "their settings");
+    EXPECT_EQ(count(logged, "\"" + data.string() + "\" is gone from its path"), 1u) << logged;
     EXPECT_EQ(count(logged, "is in use by another instance"), 1u) << logged;
+    EXPECT_EQ(DataFolder::unavailableReason(), "another instance of the game holds the data folder");
 
     other.reset();
     testing::internal::CaptureStderr();
+    EXPECT_EQ(DataFolder::checkPath(), DataFolder::Check::TakenAgain);
     EXPECT_TRUE(save(data / "store", "mine, at last"));
     EXPECT_TRUE(save(data / "store", "mine, once more"));
     EXPECT_TRUE(save(data / "Caches" / "page", "my page"));
@@ -153,15 +200,54 @@ TEST_F(DataFolderTest, ARemovedFolderIsTakenAgainBeforeItIsWritten)
     EXPECT_EQ(contentsOf(data / "store"), "mine, once more");
     EXPECT_EQ(contentsOf(data / "store.corrupt-1"), "theirs") << "set aside once, before the first write";
     EXPECT_FALSE(fs::exists(data / "store.corrupt-2"));
+    EXPECT_EQ(contentsOf(data / "settings"), "my settings") << "written whole when the folder was taken";
+    EXPECT_EQ(contentsOf(data / "settings.corrupt-1"), "their settings");
     EXPECT_EQ(contentsOf(data / "Caches" / "page.corrupt-1"), "their page");
     EXPECT_FALSE(fs::exists(data / "store.tmp.AbC123")) << "a holder's leftovers go when it is taken";
 
     std::string bytes;
-    EXPECT_FALSE(FileUtils::readFileAt((data / "settings").string(), bytes, error)) << "not the game's";
+    EXPECT_FALSE(FileUtils::readFileAt((data / "notes").string(), bytes, error)) << "not the game's";
     EXPECT_EQ(error, ENOENT);
-    EXPECT_EQ(contentsOf(data / "settings"), "their settings");
+    EXPECT_EQ(contentsOf(data / "notes"), "their notes");
     EXPECT_TRUE(FileUtils::readFileAt((data / "store").string(), bytes, error));
     EXPECT_EQ(bytes, "mine, once more");
+
+    // Removed once more, and made again by another holder that has ended.
+    fs::remove_all(data);
+    fs::create_directories(data);
+    std::ofstream(data / "store") << "theirs, the second time";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(DataFolder::checkPath(), DataFolder::Check::TakenAgain);
+    EXPECT_TRUE(save(data / "store", "mine, after the second removal"));
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(contentsOf(data / "store.corrupt-1"), "theirs, the second time") << "written over, not set aside";
+    EXPECT_EQ(contentsOf(data / "store"), "mine, after the second removal");
+    EXPECT_EQ(contentsOf(data / "settings"), "my settings");
+}
+
+// Saves, reads and set-asides in the held folder each open it anew: none
+// leaves a descriptor open behind it, or the game would stop saving at the
+// open-file limit.
+TEST_F(DataFolderTest, NoDescriptorIsLeftOpen)
+{
+    hold();
+    const auto openDescriptors = [] {
+        return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
+    };
+    ASSERT_TRUE(save(data / "store", "first"));
+    const auto before = openDescriptors();
+    testing::internal::CaptureStderr();
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_TRUE(save(data / "store", "again " + std::to_string(i)));
+        ASSERT_TRUE(save(data / "Caches" / "page", "page"));
+        std::string bytes;
+        int error = 0;
+        ASSERT_TRUE(FileUtils::readFileAt((data / "store").string(), bytes, error));
+        EXPECT_NE(FileUtils::setAside((data / "Caches" / "page").string(), "is odd"), "");
+        EXPECT_EQ(DataFolder::checkPath(), DataFolder::Check::AtPath);
+    }
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(openDescriptors(), before);
 }
 
 // A link in a subfolder's place leads out of the folder: not followed.

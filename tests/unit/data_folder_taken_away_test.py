@@ -1,22 +1,29 @@
 #!/usr/bin/env python3
-"""The data folder moved, removed or swapped under a running game.
+"""The data folder removed, moved, unmounted or replaced under a running game.
 
-A game earns 200 coins and saves them; then, while it stands still, its data
-folder is moved away, removed, or (given as a link) the link is pointed at
-another folder. Optionally a second game is started on the same path: it
-earns 7 coins and ends, or it is still running when the first game saves
-again. The first game then earns 5 and 3 more coins and ends.
+A game earns 200 coins and saves them, then stands still at a stop; the
+test does something to its data folder; the game earns 5 more, stands still
+again (the test may do something more), earns 3 and ends. Its path is where
+its state lives: whatever happened to the folder, the game takes the path
+again at its next save or at its end, and writes its whole state there,
+every store, changed or not. So the next start on the path reads every coin
+and point the game held, and nothing outside the folder is touched:
 
-Every coin of both games must be on disk, in a store or in a copy set aside:
-
-- moved: the first game follows its folder; nothing is made at the old path
-  but by the second game, which keeps its 7 there;
-- link pointed elsewhere: the first game keeps writing in the folder it
-  locked; the second one has the other folder to itself;
-- removed: the first game says so in one line, makes the folder again and
-  takes its lock before writing there; while the second game holds it, the
-  first one writes nothing there (its coins wait in memory), and once it may,
-  the store the second game left is set aside, not written over.
+- removed (rm -rf), or moved (mv): a new folder at the path gets it all; a
+  moved folder keeps what it had and is written no more;
+- a lazily unmounted tmpfs holding the folder, and a folder from the lower
+  layer of an overlay removed: the same (rows skipped where the test cannot
+  mount, with a line saying so);
+- a link to the folder, given as --data-dir, pointed elsewhere: the path
+  was resolved at start, and the folder it named stays the game's;
+- a link planted at the path, to a folder with a store of its own: nothing
+  is written through it (that folder is left exactly as it was) until the
+  link goes;
+- a second game on the path meanwhile: one that ended has its store set
+  aside (kept), never written over; one that still runs keeps the folder
+  until it ends, and the first game saves nothing there meanwhile. If it
+  still holds the folder when the first game ends, the first game ends with
+  status 4 and a last line naming what it could not save.
 
 The games stand still at fixed points of their scripts: a run of `dump`
 lines writes more than a pipe holds to standard output, which the test does
@@ -41,21 +48,29 @@ NO_REGION = ["--region-endpoints", "http://127.0.0.1:9/ip,http://127.0.0.1:9/are
 DUMPS_PER_STOP = 96
 STOP = "dump\n" * DUMPS_PER_STOP
 WAIT = 60  # seconds: how long a game may take to reach its next stop
-REMOVED_LINE = re.compile(r'the data folder ".*" was removed')
+GONE_LINE = re.compile(r'the data folder ".*" is gone from its path')
 
 FIRST_GAME = ("native push-points 200\nwait 1\nexpect saved LeftCoins_Number 200\n" + STOP +
               "native push-points 5\nwait 1\n" + STOP +
               "native push-points 3\nwait 1\nexpect store LeftCoins_Number 208\n")
 SECOND_GAME = "native push-points 7\nwait 1\nexpect saved LeftCoins_Number 7\n"
+# What the next start on the path must read.
+NEXT_START = "expect store LeftCoins_Number 208\nnative check-setting HWSCORERECODE 40\n"
+# Offer-wall points in the native settings, not turned into coins in review
+# mode: a store that never changes while the game runs.
+SETTINGS = '{"HWSCORERECODE":{"int":40}}'
+PLANTED_STORE = ('<?xml version="1.0" encoding="utf-8"?>\n'
+                 '<userDefaultRoot><entry key="LeftCoins_Number">55</entry></userDefaultRoot>\n')
 
 
 class Game:
     """A headless game whose standard output is read only when told: it
     stands still at each run of dumps until released."""
 
-    def __init__(self, game, folder, script):
+    def __init__(self, game, folder, script, env=None):
         self.proc = subprocess.Popen([game, "--headless", "--data-dir", folder, "--script", "-"] + NO_REGION,
-                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                     env=env)
         self.log = []
         self.reader = threading.Thread(target=self._read_log, daemon=True)
         self.reader.start()
@@ -112,77 +127,221 @@ def stores_in(folder):
             if re.fullmatch(r"UserDefault\.xml(\.corrupt-\d+)?", name)}
 
 
-def play(game, scratch, change, second):
-    """One row: the first game, `change` done to its folder at its first
-    stop, and a second game that does not run, ends, or is still running
-    when the first one saves again. A list of failures."""
-    row = os.path.join(scratch, "%s-%s" % (change, second))
-    path = os.path.join(row, "data")
+def snapshot(folder):
+    """Every name under `folder` with its bytes (a link as its target)."""
+    seen = {}
+    for parent, dirs, files in os.walk(folder):
+        for name in dirs + files:
+            path = os.path.join(parent, name)
+            if os.path.islink(path):
+                seen[path] = "-> " + os.readlink(path)
+            elif os.path.isfile(path):
+                with open(path, "rb") as f:
+                    seen[path] = f.read()
+    return seen
+
+
+def mounted(what, args, where):
+    """Mounts, or says why it cannot (not root, no such file system)."""
+    os.makedirs(where, exist_ok=True)
+    done = subprocess.run(["mount"] + args + [what, where], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    if done.returncode != 0:
+        print("skipped the %s row: cannot mount here (%s)" % (what, done.stdout.decode(errors="replace").strip()))
+    return done.returncode == 0
+
+
+# Each row: what is done to the folder, at which stop (1 or 2), and the
+# second game: none, one that runs and ends on the path before the first
+# game goes on ("ended"), one that still runs when the first game saves
+# again ("running"), or one that holds the folder until the first game has
+# ended ("holds-at-end").
+ROWS = [(change, 1, second) for change in ("moved", "removed", "link-repointed")
+        for second in ("none", "ended", "running")] + [
+    ("removed", 2, "none"),  # after the last change: only the end of the game saves
+    ("removed", 1, "holds-at-end"),
+    ("link-planted", 1, "none"),
+    ("unmounted", 1, "none"),
+    ("overlay-removed", 1, "none"),
+]
+
+
+def play(game, scratch, change, when, second):
+    """One row. A list of failures."""
+    row = os.path.join(scratch, "%s-%d-%s" % (change, when, second))
+    base = row
+    os.makedirs(row)
+    mounts = []
+    if change == "unmounted":
+        base = os.path.join(row, "mnt")
+        if not mounted("tmpfs", ["-t", "tmpfs"], base):
+            return []
+        mounts.append(base)
+    elif change == "overlay-removed":
+        layers = {name: os.path.join(row, name) for name in ("lower", "upper", "work", "merged")}
+        for folder in layers.values():
+            os.makedirs(folder)
+        os.makedirs(os.path.join(layers["lower"], "data"))
+        with open(os.path.join(layers["lower"], "data", "native-settings.json"), "w") as f:
+            f.write(SETTINGS)
+        if not mounted("overlay", ["-t", "overlay", "-o", "lowerdir=%(lower)s,upperdir=%(upper)s,workdir=%(work)s"
+                                   % layers], layers["merged"]):
+            return []
+        base = layers["merged"]
+        mounts.append(base)
+    path = os.path.join(base, "data")
     moved = os.path.join(row, "moved")
     first_target, other_target = os.path.join(row, "first"), os.path.join(row, "other")
-    os.makedirs(row)
-    if change == "link":
+    game_dir = path
+    if change == "link-repointed":
         os.makedirs(first_target)
         os.makedirs(other_target)
         os.symlink(first_target, path)
+        game_dir = first_target
+    elif change == "link-planted":
+        os.makedirs(other_target)
+        with open(os.path.join(other_target, "UserDefault.xml"), "w") as f:
+            f.write(PLANTED_STORE)
+    os.makedirs(game_dir, exist_ok=True)
+    if change != "overlay-removed":
+        with open(os.path.join(game_dir, "native-settings.json"), "w") as f:
+            f.write(SETTINGS)
+    untouched = snapshot(other_target) if change == "link-planted" else None
     failures = []
 
     def fail(what, who=None):
-        failures.append("%s, second game %s: %s%s" % (change, second, what,
-                                                       "\n" + who.tail() if who is not None else ""))
+        failures.append("%s at stop %d, second game %s: %s%s"
+                        % (change, when, second, what, "\n" + who.tail() if who is not None else ""))
 
-    first = Game(game, path, FIRST_GAME)
-    if not first.at_stop():
-        fail("the first game never reached its first stop", first)
-        first.proc.kill()
-        return failures
-    if change == "moved":
-        os.rename(path, moved)
-    elif change == "removed":
-        shutil.rmtree(path)
-    else:
-        os.symlink(other_target, path + ".new")
-        os.replace(path + ".new", path)
+    def change_folder():
+        if change == "moved":
+            os.rename(path, moved)
+        elif change in ("removed", "overlay-removed"):
+            shutil.rmtree(path)
+        elif change == "link-repointed":
+            os.symlink(other_target, path + ".new")
+            os.replace(path + ".new", path)
+        elif change == "link-planted":
+            os.rename(path, moved)
+            os.symlink(other_target, path)
+        elif change == "unmounted":
+            subprocess.run(["umount", "-l", base], check=True)
+            mounts.remove(base)
 
-    other = None
-    if second == "ended":
-        other = Game(game, path, SECOND_GAME)
-        if other.finish() != 0:
-            fail("the second game failed", other)
-    elif second == "running":
-        other = Game(game, path, SECOND_GAME + STOP)
-        if not other.at_stop():
-            fail("the second game never reached its stop", other)
-    first.release()
-    if not first.at_stop():
-        fail("the first game never reached its second stop", first)
-    if second == "running":
-        other.release()
-        if other.finish() != 0:
-            fail("the second game failed", other)
-    first.release()
-    if first.finish() != 0:
-        fail("the first game failed", first)
+    try:
+        first = Game(game, path, FIRST_GAME)
+        other = None
+        if not first.at_stop():
+            fail("the first game never reached its first stop", first)
+            first.proc.kill()
+            return failures
+        if when == 1:
+            change_folder()
+            if second == "ended":
+                other = Game(game, path, SECOND_GAME)
+                if other.finish() != 0:
+                    fail("the second game failed", other)
+            elif second in ("running", "holds-at-end"):
+                other = Game(game, path, SECOND_GAME + STOP)
+                if not other.at_stop():
+                    fail("the second game never reached its stop", other)
+        first.release()
+        if not first.at_stop():
+            fail("the first game never reached its second stop", first)
+        if when == 2:
+            change_folder()
+        if second == "running":
+            other.release()
+            if other.finish() != 0:
+                fail("the second game failed", other)
+        if change == "link-planted":
+            os.remove(path)  # the path is free for the game again
+        first.release()
+        status = first.finish()
+        if second == "holds-at-end":
+            last = first.log[-1] if first.log else ""
+            if status != 4 or "could not be saved" not in last or "UserDefault.xml" not in last:
+                fail("a game ending with coins it could not save: status %s, last line %r" % (status, last), first)
+            other.release()
+            if other.finish() != 0:
+                fail("the second game failed", other)
+            return failures
+        if status != 0:
+            fail("the first game failed (status %s)" % status, first)
 
-    # Where each game's coins must be.
-    first_folder = {"moved": moved, "removed": path, "link": first_target}[change]
-    second_folder = other_target if change == "link" else path
-    first_stores = stores_in(first_folder)
-    if first_stores.get("UserDefault.xml") != 208:
-        fail("the first game's 208 coins are not in its store in %s: %s" % (first_folder, first_stores), first)
-    if other is not None:
-        second_stores = stores_in(second_folder)
-        if 7 not in second_stores.values():
+        # The next start on the path reads everything the first game held.
+        again = Game(game, game_dir, NEXT_START)
+        if again.finish() != 0:
+            fail("the next start on %s does not read every coin and point the game held" % game_dir, again)
+        stores = stores_in(game_dir)
+        second_folder = other_target if change == "link-repointed" else game_dir
+        if other is not None and 7 not in stores_in(second_folder).values():
             fail("the second game's 7 coins are in no store or copy set aside in %s: %s"
-                 % (second_folder, second_stores), other)
-    elif change == "moved" and os.path.lexists(path):
-        fail("the first game made a folder at the old path: %s" % os.listdir(path))
-    elif change == "link" and os.listdir(other_target):
-        fail("the first game wrote in the folder the link now names: %s" % os.listdir(other_target))
-    said = [line for line in first.log if REMOVED_LINE.search(line)]
-    if len(said) != (1 if change == "removed" else 0):
-        fail("expected %d line(s) saying the folder was removed, got %s" % (change == "removed", said), first)
+                 % (second_folder, stores_in(second_folder)))
+        if change in ("moved", "link-planted") and stores_in(moved).get("UserDefault.xml") != 200:
+            fail("the folder moved away does not hold just what it had when it left the path (200 coins): %s"
+                 % stores_in(moved))
+        if change == "link-repointed" and os.listdir(other_target) and other is None:
+            fail("the first game wrote in the folder the link now names: %s" % os.listdir(other_target))
+        if untouched is not None and snapshot(other_target) != untouched:
+            fail("the folder the planted link named was changed: %s" % sorted(snapshot(other_target)))
+        said = [line for line in first.log if GONE_LINE.search(line)]
+        if len(said) != (0 if change == "link-repointed" else 1):
+            fail("expected %d line(s) saying the folder is gone from its path, got %s"
+                 % (change != "link-repointed", said), first)
+    finally:
+        for where in mounts:
+            subprocess.run(["umount", "-l", where])
     return failures
+
+
+def killed_while_taking(game, scratch, steps):
+    """The folder is removed and made again by a second game, which leaves
+    its store of 55 coins there; the first game takes the folder again at its
+    next save and is killed right after step `steps` of that (making the
+    folder its own, and each step of the writes that put the second game's
+    files aside). At every step a whole store stands at the name, and the 55
+    coins are kept. The first game's exit status (-9 when killed) and a list
+    of failures."""
+    path = os.path.join(scratch, "killed-%d" % steps, "data")
+    os.makedirs(path)
+    failures = []
+    first = Game(game, path, FIRST_GAME, env=dict(os.environ, ZQ_KILL_AFTER_TAKE_STEPS=str(steps)))
+    if not first.at_stop():
+        first.proc.kill()
+        return None, ["killed at step %d: the first game never reached its stop\n%s" % (steps, first.tail())]
+    shutil.rmtree(path)
+    other = Game(game, path, "native push-points 55\nwait 1\nexpect saved LeftCoins_Number 55\n")
+    if other.finish() != 0:
+        failures.append("killed at step %d: the second game failed\n%s" % (steps, other.tail()))
+    first.release()
+    first.at_stop()
+    first.release()
+    status = first.finish()
+    store = os.path.join(path, "UserDefault.xml")
+    at_name = coins_in(store) if os.path.isfile(store) else None
+    if at_name not in (55, 205, 208):
+        failures.append("killed at step %d (status %s): no whole store at the name, but %s; the folder holds %s"
+                        % (steps, status, at_name, sorted(os.listdir(path))))
+    if 55 not in stores_in(path).values():
+        failures.append("killed at step %d: the second game's 55 coins are gone: %s" % (steps, stores_in(path)))
+    return status, failures
+
+
+def kill_while_taking(game, scratch):
+    """killed_while_taking at step 1, 2, 3 ... until the game gets through
+    the taking unkilled; the switch must have fired at each step before."""
+    failures = []
+    for steps in range(1, 30):
+        status, found = killed_while_taking(game, scratch, steps)
+        failures += found
+        if status == 0:
+            if steps < 4:
+                failures.append("the taking of the folder ran unkilled after %d steps: the kill switch did not "
+                                "fire at each step" % (steps - 1))
+            return failures
+        if status != -9:
+            return failures + ["killed at step %d: the first game ended with status %s, not killed" % (steps, status)]
+    return failures + ["the first game was still killed after 29 steps"]
 
 
 def main():
@@ -190,13 +349,13 @@ def main():
     failures = []
     with tempfile.TemporaryDirectory(prefix="zq-taken-away-") as scratch:
         with concurrent.futures.ThreadPoolExecutor(max_workers=3) as pool:
-            rows = [pool.submit(play, game, scratch, change, second)
-                    for change in ("moved", "removed", "link") for second in ("none", "ended", "running")]
+            rows = [pool.submit(play, game, scratch, *row) for row in ROWS]
+            rows.append(pool.submit(kill_while_taking, game, scratch))
             for row in rows:
                 failures += row.result()
     for failure in failures:
         print(failure)
-    print("the data folder moved, removed or swapped under a running game: %s" % ("FAILED" if failures else "ok"))
+    print("the data folder removed, moved, unmounted or replaced under a running game: %s" % ("FAILED" if failures else "ok"))
     return 1 if failures else 0
 
 

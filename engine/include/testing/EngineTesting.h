@@ -87,6 +87,11 @@ void resetEngine();
 // environment the program kills itself (SIGKILL) at the Nth such write, so a
 // test can stop it between any two writes and check what a restart finds.
 void durableWriteDone();
+// Each step of taking the data folder again at its path (making it, locking
+// it, and each step of a write that puts another holder's file aside) calls
+// this right after it. With ZQ_KILL_AFTER_TAKE_STEPS=N in the environment the
+// program kills itself (SIGKILL) after the Nth such step.
+void takeStepDone();
 
 }  // namespace testing
 }  // namespace cocos2d
