@@ -8,6 +8,7 @@
 #include "Bridge.h"
 #include "GameConfig.h"
 #include "network/WebAddress.h"
+#include "platform/DataFolder.h"
 #include "ShareKit.h"
 #include "splitString.h"
 
@@ -16,6 +17,7 @@ USING_NS_CC;
 const char* const PlatformUtil::kAppKey = "5a1f3c9e7b2d4e6f8a0b1c2d";
 const char* const PlatformUtil::kNoNetworkToast = "您的网络好像挂了，弄好了再试";
 const char* const PlatformUtil::kSaveFailedToast = "进度保存失败，请检查磁盘空间";
+const char* const PlatformUtil::kFolderUnavailableToast = "进度保存失败，数据文件夹被占用或不可用";
 
 namespace {
 
@@ -354,7 +356,9 @@ void PlatformUtil::noteSave(bool& unsaved, bool saved)
     if (!saved && !_saveFailureShown) {
         _saveFailureShown = true;
         log("PlatformUtil: progress could not be saved; the player is told once until it is saved again");
-        nativeShowToast(kSaveFailedToast);
+        // No full disk when another game holds the data folder, or something
+        // else stands at its path: the player is told what to look at.
+        nativeShowToast(DataFolder::unavailableReason().empty() ? kSaveFailedToast : kFolderUnavailableToast);
     }
     if (!_storeUnsaved && !_settingsUnsaved) {
         _saveFailureShown = false;

@@ -17,6 +17,8 @@ public:
     static const char* const kNoNetworkToast;
     // Shown when the player's progress could not be saved.
     static const char* const kSaveFailedToast;
+    // The same when the data folder is held by another game or gone from its path.
+    static const char* const kFolderUnavailableToast;
 
     static PlatformUtil* getInstance();
     // Stops the gate and the 30-second check and forgets the instance, as a

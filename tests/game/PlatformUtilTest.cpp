@@ -6,7 +6,12 @@
 #include "GameTestSupport.h"
 #include "PlatformUtil.h"
 #include "ShareKit.h"
+#include "platform/DataFolder.h"
 #include "testing/WriteFault.h"
+
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 USING_NS_CC;
 
@@ -213,6 +218,30 @@ TEST_F(PlatformUtilTest, FailedSavesAreToldOnceUntilBothStoresAreSavedAgain)
     util->onSettingsSaved(false);
     EXPECT_EQ(fakebridge::count(toast), 2) << "everything was saved in between";
     EXPECT_EQ(saved("LeftCoins_Number"), std::to_string(config->getLeftCoins()));
+}
+
+// A save that fails because the data folder is not the game's at its path
+// (another game holds it, a link stands there) is no full disk: the player
+// is told of the folder.
+TEST_F(PlatformUtilTest, AFolderNotTheGamesAtItsPathIsToldAsSuch)
+{
+    const std::string data = _dir + "/data";
+    ASSERT_EQ(mkdir(data.c_str(), 0755), 0);
+    int error = 0;
+    ASSERT_EQ(DataFolder::hold(data + "/", "game.lock", error), DirectoryLock::Result::Locked);
+    UserDefault::setFilePath(data + "/");
+    PlatformUtil::getInstance();  // hears of every save
+    GameConfig* config = GameConfig::getInstance();
+    config->setLeftCoins(10);
+    ASSERT_EQ(saved("LeftCoins_Number"), "10");
+    ASSERT_EQ(rename(data.c_str(), (_dir + "/moved").c_str()), 0);
+    ASSERT_EQ(symlink((_dir + "/moved").c_str(), data.c_str()), 0);
+
+    config->setLeftCoins(11);
+    EXPECT_EQ(fakebridge::count(std::string("nativeShowToast ") + PlatformUtil::kFolderUnavailableToast), 1);
+    EXPECT_EQ(fakebridge::count(std::string("nativeShowToast ") + PlatformUtil::kSaveFailedToast), 0);
+    DataFolder::release();
+    UserDefault::setFilePath(_dir + "/");
 }
 
 }  // namespace
