@@ -127,6 +127,14 @@ def stores_in(folder):
             if re.fullmatch(r"UserDefault\.xml(\.corrupt-\d+)?", name)}
 
 
+def last_line(log):
+    """The game's own last line: a sanitizer's report of suppressions comes after it."""
+    if "Suppressions used:" in log:
+        log = log[:log.index("Suppressions used:")]
+    log = [line for line in log if line and not line.startswith("-----")]
+    return log[-1] if log else ""
+
+
 def snapshot(folder):
     """Every name under `folder` with its bytes (a link as its target)."""
     seen = {}
@@ -258,7 +266,7 @@ def play(game, scratch, change, when, second):
         first.release()
         status = first.finish()
         if second == "holds-at-end":
-            last = first.log[-1] if first.log else ""
+            last = last_line(first.log)
             if status != 4 or "could not be saved" not in last or "UserDefault.xml" not in last:
                 fail("a game ending with coins it could not save: status %s, last line %r" % (status, last), first)
             other.release()
