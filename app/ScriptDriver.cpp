@@ -6,8 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <thread>
@@ -26,6 +26,7 @@
 #include "platform/GLView.h"
 #include "network/HttpClient.h"
 #include "platform/UserDefault.h"
+#include "platform/WholeFile.h"
 #include "testing/EngineTesting.h"
 #include "testing/WriteFault.h"
 
@@ -97,10 +98,10 @@ bool isInteger(const std::string& s) {
     return errno == 0 && *end == '\0' && v >= INT_MIN && v <= INT_MAX;
 }
 
+// Whole or not at all: a dump cut short by a full disk or a file-size limit
+// leaves no file at the name.
 bool writeFile(const std::string& path, const std::string& content) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << content;
-    return static_cast<bool>(out.flush());
+    return cocos2d::writeWholeFile(path, content.data(), content.size());
 }
 
 }  // namespace
@@ -304,7 +305,8 @@ ScriptDriver::Outcome ScriptDriver::execute(const Script& script, const ScriptCo
             return Ok;
         }
         const std::string path = outputPath(c.name);
-        if (!writeFile(path, json)) return fail(script, c, "dump: could not write " + path);
+        if (!writeFile(path, json))
+            return fail(script, c, "dump: could not write " + path + " (" + std::strerror(errno) + ")");
         return Ok;
     }
     case Kind::ExpectScene: {

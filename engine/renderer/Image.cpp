@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/ccLog.h"
+#include "renderer/PNGFile.h"
 
 namespace cocos2d {
 
@@ -80,9 +81,10 @@ bool Image::saveToFile(const std::string& path) const
         log("cannot write picture \"%s\": %s", escapeForLog(path).c_str(), escapeForLog(SDL_GetError()).c_str());
         return false;
     }
-    bool ok = IMG_SavePNG(view, path.c_str()) == 0;
+    std::string why;
+    const bool ok = savePNGFile(view, path, why);
     if (!ok) {
-        log("cannot write picture \"%s\": %s", escapeForLog(path).c_str(), escapeForLog(IMG_GetError()).c_str());
+        log("cannot write picture \"%s\": %s", escapeForLog(path).c_str(), escapeForLog(why).c_str());
     }
     SDL_FreeSurface(view);
     return ok;

@@ -1,9 +1,9 @@
 #include "renderer/SoftwareCanvas.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "base/ccLog.h"
+#include "renderer/PNGFile.h"
 #include "renderer/SDLRenderer.h"
 
 namespace cocos2d {
@@ -61,8 +61,9 @@ bool SoftwareCanvas::savePNG(const std::string& path)
         log("cannot write screenshot \"%s\": no offscreen renderer", escapeForLog(path).c_str());
         return false;
     }
-    if (IMG_SavePNG(_impl->surface, path.c_str()) != 0) {
-        log("cannot write screenshot \"%s\": %s", escapeForLog(path).c_str(), escapeForLog(IMG_GetError()).c_str());
+    std::string why;
+    if (!savePNGFile(_impl->surface, path, why)) {
+        log("cannot write screenshot \"%s\": %s", escapeForLog(path).c_str(), escapeForLog(why).c_str());
         return false;
     }
     return true;

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "PlantedFiles.h"
+#include "platform/DataFolder.h"
+#include "platform/DirectoryLock.h"
 #include "platform/FileUtils.h"
 
 using cocos2d::FileUtils;
@@ -37,6 +39,7 @@ protected:
     }
     void TearDown() override
     {
+        cocos2d::DataFolder::release();
         FileUtils::getInstance()->setSearchPaths(savedSearchPaths);
         fs::remove_all(dir);
     }
@@ -289,12 +292,15 @@ TEST_F(FileUtilsTest, SetAsideRenamesWhatIsThereAndKeepsTheNewestFew)
               std::string::npos);
 }
 
-// Copies numbered with many digits count as copies: the next number follows
-// them and the oldest go. Past the largest number a copy may have (a name
-// planted by hand), the lowest free one is taken, and the copy just made is
-// never among those removed.
+// The next number is one past the highest copy, long numbers too, and the
+// five newest stay: the copy just made and the four highest older ones. Past
+// the largest number a copy may have (a name planted by hand), the lowest free
+// one is taken, and the copy just made is never among those removed. The same
+// in a plain folder and in the data folder the game holds, which its start has
+// listed already (removing what a killed save left).
 TEST_F(FileUtilsTest, SetAsideCountsLongNumbersAndKeepsTheNewestPastTheLargest)
 {
+    const char kMax[] = "999999999999999999";
     const std::string path = (dir / "state").string();
     struct Case {
         std::vector<std::string> before;  // numbers already there
@@ -302,30 +308,52 @@ TEST_F(FileUtilsTest, SetAsideCountsLongNumbersAndKeepsTheNewestPastTheLargest)
         std::vector<std::string> after;   // the numbers left
     };
     const Case cases[] = {
+        {{"1", "2", "3", "10"}, "11", {"1", "10", "11", "2", "3"}},
+        {{"2", "50"}, "51", {"2", "50", "51"}},
+        {{"1", "2", "3", "4", "5", "6"}, "7", {"3", "4", "5", "6", "7"}},
         {{"3", "9999999999"}, "10000000000", {"10000000000", "3", "9999999999"}},
         {{"2", "3", "4", "5", "12345678901"}, "12345678902", {"12345678901", "12345678902", "3", "4", "5"}},
-        {{"2", "999999999999999999"}, "1", {"1", "2", "999999999999999999"}},
-        {{"1", "2", "3", "4", "5", "999999999999999999"}, "6", {"3", "4", "5", "6", "999999999999999999"}},
+        {{"2", kMax}, "1", {"1", "2", kMax}},
+        {{"1", "2", "3", "4", "5", kMax}, "6", {"3", "4", "5", "6", kMax}},
+        // Five older ones, all numbered above the copy just made.
+        {{"2", "3", "4", "5", kMax}, "1", {"1", "3", "4", "5", kMax}},
         // Not the game's names: more digits than it writes, or a leading zero.
         {{"0007", "1234567890123456789"}, "1", {"0007", "1", "1234567890123456789"}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.made);
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        for (const std::string& n : c.before) {
-            writeFile(dir / ("state.corrupt-" + n), n);
+    const char kLockFile[] = "game.lock";
+    for (const bool held : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(held ? "held data folder" : "plain folder") + ", made " + c.made);
+            fs::remove_all(dir);
+            fs::create_directories(dir);
+            for (const std::string& n : c.before) {
+                writeFile(dir / ("state.corrupt-" + n), n);
+            }
+            writeFile(path, "damaged");
+            std::vector<std::string> expected;
+            if (held) {
+                // The game's start: the folder locked, and a half-written save listed and removed.
+                writeFile(dir / "state.tmp.Ab3dE9", "half a save");
+                int error = 0;
+                testing::internal::CaptureStderr();
+                const bool locked = cocos2d::DataFolder::hold(dir.string() + "/", kLockFile, error) ==
+                                    cocos2d::DirectoryLock::Result::Locked;
+                testing::internal::GetCapturedStderr();
+                ASSERT_TRUE(locked);
+                ASSERT_FALSE(fs::exists(dir / "state.tmp.Ab3dE9")) << "the start did not clean the folder";
+                expected.push_back(kLockFile);
+            }
+            testing::internal::CaptureStderr();
+            const std::string aside = FileUtils::setAside(path, "is odd");
+            testing::internal::GetCapturedStderr();
+            cocos2d::DataFolder::release();
+            EXPECT_EQ(aside, path + ".corrupt-" + c.made);
+            for (const std::string& n : c.after) {
+                expected.push_back("state.corrupt-" + n);
+            }
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(namesIn(dir), expected);
         }
-        writeFile(path, "damaged");
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(FileUtils::setAside(path, "is odd"), path + ".corrupt-" + c.made);
-        testing::internal::GetCapturedStderr();
-        std::vector<std::string> expected;
-        for (const std::string& n : c.after) {
-            expected.push_back("state.corrupt-" + n);
-        }
-        std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(namesIn(dir), expected);
     }
 }
 
