@@ -190,15 +190,13 @@ bool takeAgain(Held& h)
         }
         // The folder that left the path (moved away) is let go with its lock.
         holdLock(h, std::move(lock));
+        h.takenAgain = true;
     } else {
         // A write failed as in a folder gone, yet the folder held is still
-        // at its path: saved there whole again.
+        // at its path, with the game's own files: saved there whole again.
         h.gone = false;
-        h.writtenSince.clear();
-        ++h.generation;
         h.noted = Noted::Held;
     }
-    h.takenAgain = true;
     return true;
 }
 

@@ -645,10 +645,6 @@ int putInPlace(const DataFolder::Target& target, const std::string& tmpName)
 
 bool writeThroughTemporary(const std::string& path, const std::string& text)
 {
-    if (testing::failWriteIfInjected(path)) {
-        s_lastWriteError = errno;
-        return false;
-    }
     DataFolder::Target target;
     if (!openFolderOf(path, true, target)) {
         s_lastWriteError = errno;
@@ -656,9 +652,12 @@ bool writeThroughTemporary(const std::string& path, const std::string& text)
         return false;
     }
     std::string tmpName;
-    int fd = createTemporaryFile(target.dirFd, target.name, tmpName);
-    int error = fd < 0 ? errno : 0;
-    if (fd < 0) {
+    int fd = -1;
+    int error = 0;
+    if (testing::failWriteIfInjected(path)) {
+        error = errno;  // as the write itself would fail: a full disk, a folder gone
+    } else if ((fd = createTemporaryFile(target.dirFd, target.name, tmpName)) < 0) {
+        error = errno;
         log("FileUtils: cannot write a temporary file beside \"%s\": %s", escapeForLog(path).c_str(),
             std::strerror(error));
     } else {

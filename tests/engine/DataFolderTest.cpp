@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <cstring>
+
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -10,6 +12,7 @@
 #include "platform/DataFolder.h"
 #include "platform/DirectoryLock.h"
 #include "platform/FileUtils.h"
+#include "testing/WriteFault.h"
 
 using cocos2d::DataFolder;
 using cocos2d::DirectoryLock;
@@ -223,6 +226,35 @@ TEST_F(DataFolderTest, ARemovedFolderIsTakenAgainBeforeItIsWritten)
     EXPECT_EQ(contentsOf(data / "store.corrupt-1"), "theirs, the second time") << "written over, not set aside";
     EXPECT_EQ(contentsOf(data / "store"), "mine, after the second removal");
     EXPECT_EQ(contentsOf(data / "settings"), "my settings");
+}
+
+// A write in the folder that fails as in a folder that is no more (ENOENT,
+// ESTALE) is a sign as sure as the path: the next check takes the path again
+// and writes every store. Any other failure (a full disk) is no such sign.
+TEST_F(DataFolderTest, AWriteThatFindsNoFolderTakesThePathAgain)
+{
+    hold();
+    int written = 0;
+    DataFolder::addStateWriter([&] {
+        ++written;
+        return save(data / "settings", "settings, whole");
+    });
+    ASSERT_TRUE(save(data / "store", "first"));
+    testing::internal::CaptureStderr();
+    for (int error : {ENOSPC, ENOENT}) {
+        cocos2d::testing::setWriteError(error);
+        EXPECT_FALSE(save(data / "store", "lost"));
+        cocos2d::testing::setWriteError(0);
+        EXPECT_EQ(DataFolder::checkPath(), error == ENOENT ? DataFolder::Check::TakenAgain : DataFolder::Check::AtPath)
+            << std::strerror(error);
+    }
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(written, 1);
+    EXPECT_EQ(contentsOf(data / "settings"), "settings, whole");
+    EXPECT_TRUE(save(data / "store", "saved"));
+    EXPECT_EQ(DataFolder::checkPath(), DataFolder::Check::AtPath);
+    EXPECT_EQ(contentsOf(data / "store"), "saved");
+    EXPECT_FALSE(fs::exists(data / "store.corrupt-1")) << "the game's own store set aside as another's";
 }
 
 // Saves, reads and set-asides in the held folder each open it anew: none
