@@ -370,28 +370,42 @@ void resetEngine()
     Director::resetForTesting();
 }
 
+namespace {
+
+// A kill switch: the number N in the environment variable (read once), and
+// how many times the point was passed; the program kills itself (SIGKILL) on
+// the Nth.
+class KillSwitch {
+public:
+    explicit KillSwitch(const char* variable)
+    {
+        const char* text = std::getenv(variable);
+        _killAt = text ? std::strtol(text, nullptr, 10) : 0L;
+    }
+    void passed()
+    {
+        if (_killAt > 0 && ++_passed == _killAt) {
+            ::kill(::getpid(), SIGKILL);
+        }
+    }
+
+private:
+    long _killAt = 0;
+    std::atomic<long> _passed{0};
+};
+
+}  // namespace
+
 void durableWriteDone()
 {
-    static const long killAt = [] {
-        const char* text = std::getenv("ZQ_KILL_AFTER_WRITES");
-        return text ? std::strtol(text, nullptr, 10) : 0L;
-    }();
-    static std::atomic<long> written{0};
-    if (killAt > 0 && ++written == killAt) {
-        ::kill(::getpid(), SIGKILL);
-    }
+    static KillSwitch afterWrites("ZQ_KILL_AFTER_WRITES");
+    afterWrites.passed();
 }
 
 void takeStepDone()
 {
-    static const long killAt = [] {
-        const char* text = std::getenv("ZQ_KILL_AFTER_TAKE_STEPS");
-        return text ? std::strtol(text, nullptr, 10) : 0L;
-    }();
-    static std::atomic<long> taken{0};
-    if (killAt > 0 && ++taken == killAt) {
-        ::kill(::getpid(), SIGKILL);
-    }
+    static KillSwitch afterSteps("ZQ_KILL_AFTER_TAKE_STEPS");
+    afterSteps.passed();
 }
 
 }  // namespace testing
