@@ -42,6 +42,9 @@
 namespace {
 
 constexpr unsigned kHeadlessSeed = 20140701;  // the same draws in every scripted run
+// How long a display may take to give its first answer: one round trip, even
+// over a slow remote session.
+constexpr double kDisplayAnswerSeconds = 5.0;
 constexpr int kExitDataFolderInUse = 3;
 constexpr int kExitUnsaved = 4;
 constexpr const char* kLockFileName = "zivara-quiz.lock";
@@ -87,7 +90,7 @@ void explainNoWindow(const std::string& why) {
     } else {
         tried = "no display to open the window on ($DISPLAY and $WAYLAND_DISPLAY are unset)";
     }
-    if (!why.empty()) tried += " (SDL: " + cocos2d::escapeForLog(why) + ")";
+    if (!why.empty()) tried += " (" + cocos2d::escapeForLog(why) + ")";
     std::fprintf(stderr,
                  "zivara-quiz: %s.\n"
                  "  Run it headless:      zivara-quiz --headless --script FILE   (or --script - to read standard input)\n"
@@ -259,20 +262,36 @@ int runHeadless(const Script& script) {
     return status;
 }
 
-int runWindow(const Script* script) {
+// A program that ends before its game starts lets go of the display it opened.
+int endBeforePlay(int status, const Options& options) {
+    if (!options.headless) cocos2d::WindowView::stopVideo();
+    return status;
+}
+
+// Opens the display the window will show on, before the data folder is made
+// or locked: a start that cannot show a window writes nothing and holds no
+// folder. A display that takes the connection and never answers, or a quit
+// request while it is asked, ends the program from another thread with status
+// 2 (nothing of the player's exists yet). 0 when it opened, else the status.
+int startDisplay() {
     if (!hasDisplay() && !environment("SDL_VIDEODRIVER")) {
         explainNoWindow("");
         return 2;
     }
     // SIGTERM, SIGINT and SIGHUP close the window, from before SDL starts (with the sound device).
     cocos2d::ProcessSignals::install();
-    // A display that does not answer ends the game here, before it has written anything
-    // of the player's; the lock on the data folder goes with the process.
     std::string why;
-    if (!cocos2d::WindowView::startVideo(&why)) {
+    if (!cocos2d::WindowView::startVideo(&why, kDisplayAnswerSeconds, explainNoWindow)) {
         explainNoWindow(why);
         return 2;
     }
+    return 0;
+}
+
+int runWindow(const Script* script) {
+    // What ends the game outside its loop (its display lost, a quit the loop
+    // stuck in a frozen display cannot carry out) saves through this.
+    cocos2d::Application::setSaveAtExit([] { return saveAtEnd(); });
     CocosDenshion::SimpleAudioEngine::enableDevice();  // without a device: one log line, then silence
     // With a script, the window plays it in real time and closes at its end.
     std::function<int()> replay;
@@ -282,9 +301,11 @@ int runWindow(const Script* script) {
             return driver.run(*script);
         };
     }
-    const int status = ShellApplication::main(&LaunchOptions::current(), replay);
+    int status = ShellApplication::main(&LaunchOptions::current(), replay);
     if (status == 2) std::fprintf(stderr, "zivara-quiz: the window could not be opened (the log above says why)\n");
     cocos2d::network::HttpClient::destroyInstance();
+    const int saved = saveAtEnd();
+    if (status == 0) status = saved;
     return status;
 }
 
@@ -328,8 +349,12 @@ int main(int argc, char** argv) {
 
     std::srand(options.seed ? *options.seed
                             : options.headless ? kHeadlessSeed : static_cast<unsigned>(std::time(nullptr)));
-    if (!setUpDataDir(options)) return 2;
-    if (const int status = lockDataDir(!options.headless)) return status;
+    // In a window, the display first: a start without one leaves no folder behind.
+    if (!options.headless) {
+        if (const int status = startDisplay()) return status;
+    }
+    if (!setUpDataDir(options)) return endBeforePlay(2, options);
+    if (const int status = lockDataDir(!options.headless)) return endBeforePlay(status, options);
     setUpResources(options);
     setUpServices(options);
 

@@ -2,6 +2,7 @@
 
 #include "AppController.h"
 #include "OverlayHost.h"
+#include "platform/StateLock.h"
 
 namespace {
 ShellApplication* s_application = nullptr;
@@ -20,6 +21,11 @@ bool ShellApplication::launch(const LaunchOptions* launchOptions)
 
 int ShellApplication::main(const LaunchOptions* launchOptions, const std::function<int()>& drive)
 {
+    // This thread owns what the game holds, from its launch to its end; the
+    // window lets go of it only around calls into the display, so that a
+    // quit the loop cannot carry out (a frozen display) is saved from another
+    // thread without meeting the state half changed.
+    const cocos2d::StateLock::Held state;
     if (!launch(launchOptions)) return 1;
     cocos2d::Director* director = cocos2d::Director::getInstance();
     cocos2d::GLView* view = director->getOpenGLView();

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 
@@ -18,12 +19,20 @@
 #include "base/ccLog.h"
 #include "platform/GLView.h"
 #include "platform/ProcessSignals.h"
+#include "platform/StateLock.h"
 
 namespace cocos2d {
 
 Application* Application::s_instance = nullptr;
 
 namespace {
+
+// How long a save at exit waits for the loop to let go of the state: the
+// loop holds it for a frame's work at most, unless it is stuck elsewhere.
+constexpr double kStateWithin = 2.0;
+
+std::mutex s_saveMutex;
+std::function<int()> s_saveAtExit;
 
 // On X11, SDL shows its message box from a process of its own, forked from
 // the thread that asks for the box and waited for there. A game refused at
@@ -101,7 +110,10 @@ void Application::runFrames(GLView* view, double seconds)
             next = now;
         }
         // Never more frames than the frame rate, whatever input arrives.
-        std::this_thread::sleep_until(next);
+        {
+            const StateLock::Released released;
+            std::this_thread::sleep_until(next);
+        }
         director->mainLoop();
         ProcessSignals::setFrameCounts(director->getTotalFrames(), director->getDrawnFrames());
         next += std::chrono::duration_cast<Clock::duration>(
@@ -131,9 +143,15 @@ bool Application::showMessage(const std::string& title, const std::string& text)
         }
     });
     s_messageParent.store(::getpid());
-    t_showingMessage = true;
-    const int shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
-    t_showingMessage = false;
+    int shown;
+    {
+        // Nothing cuts the box's wait short: a quit signal meanwhile ends the
+        // program, which has nothing to save while it shows one.
+        const ProcessSignals::EndAtOnce endAtOnce;
+        t_showingMessage = true;
+        shown = SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+        t_showingMessage = false;
+    }
     if (shown != 0) {
         log("cannot show a message box: %s", SDL_GetError());
         return false;
@@ -141,8 +159,47 @@ bool Application::showMessage(const std::string& title, const std::string& text)
     return true;
 }
 
+void Application::setSaveAtExit(std::function<int()> save)
+{
+    std::lock_guard<std::mutex> lock(s_saveMutex);
+    s_saveAtExit = std::move(save);
+}
+
+int Application::saveAtExit()
+{
+    if (!StateLock::tryLockFor(kStateWithin)) {
+        log("what the program holds could not be saved: its loop did not let go of it within %g s", kStateWithin);
+        return kExitNotSaved;
+    }
+    std::function<int()> save;
+    {
+        std::lock_guard<std::mutex> lock(s_saveMutex);
+        save = s_saveAtExit;
+    }
+    int status = 0;
+    if (save) {
+        status = save();
+    } else if (Application* app = getInstance()) {
+        app->applicationDidEnterBackground();
+    }
+    StateLock::unlock();
+    return status;
+}
+
+void Application::endSaved(const char* why)
+{
+    log("%s", why);
+    const int status = saveAtExit();
+    std::fflush(nullptr);
+    // Not exit(): the loop's thread may be inside the display's library, and
+    // what the program holds is saved already.
+    ::_exit(status);
+}
+
 int Application::run()
 {
+    // The loop's thread owns the state; it lets go around display calls.
+    const StateLock::Held state;
     initGLContextAttrs();
     if (!applicationDidFinishLaunching()) {
         return 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace cocos2d {
@@ -47,8 +48,28 @@ public:
     // A message box on the desktop with an OK button, also before any
     // window opens; returns once the player closes it. False, with a log
     // line, when none can be shown (no display). The box goes with the
-    // program: ended meanwhile, by any signal, it leaves no box behind.
+    // program: ended meanwhile, by any signal, it leaves no box behind. A
+    // quit signal (SIGTERM, SIGINT, SIGHUP) ends the program meanwhile as its
+    // default action does, handled or not: a box is for a program that has
+    // nothing left to save (one refused at its start).
     static bool showMessage(const std::string& title, const std::string& text);
+
+    // What ends the program outside its normal path (its display lost, a quit
+    // its stuck loop could not carry out) calls to save: `save` saves what the
+    // program holds and returns the exit status the program should end with,
+    // 0 when everything was saved. Null: none (the default).
+    static void setSaveAtExit(std::function<int()> save);
+    // Saves through that hook, from any thread, under the state lock
+    // (StateLock): waits a few seconds at most for the loop to let go of it.
+    // Without a hook, the application goes to the background (which saves)
+    // and the status is 0. Returns the status to end with: the hook's, or
+    // kExitNotSaved, with a log line, when the state could not be reached.
+    static int saveAtExit();
+    static constexpr int kExitNotSaved = 4;
+    // Logs `why`, saves as saveAtExit() does and ends the process at once
+    // with its status, whatever the other threads are doing (one may be stuck
+    // in the display for good).
+    [[noreturn]] static void endSaved(const char* why);
 
     void setAnimationInterval(double seconds);
     LanguageType getCurrentLanguage() const { return LanguageType::CHINESE; }

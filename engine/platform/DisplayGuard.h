@@ -11,15 +11,25 @@ namespace cocos2d {
 // back. Xlib's own handlers print and exit() at the first error, from
 // whatever thread meets it, with the program's threads still running: an
 // error from a request on a window already gone (a wake-up SDL sends to its
-// window races with the window's destruction on another connection; a window
-// another program destroyed) is logged and ignored instead, and a lost
-// connection to the display saves what the program holds before it ends.
+// window races with the window's destruction on another connection) is
+// logged and ignored instead, one on the program's own window destroyed by
+// another program is ignored quietly (its destruction has its own line), and
+// a lost connection to the display saves what the program holds before it
+// ends.
 class DisplayGuard {
 public:
     // Before SDL's video starts: SDL calls the handler it finds from its own.
-    // `lastWords` runs on the main thread when the display connection is lost,
-    // before the program ends with status 0.
-    static void install(std::function<void()> lastWords);
+    // `lastWords` runs when the display connection is lost, on the thread
+    // that finds it lost (the other threads stopped in the meantime), and
+    // returns the status the program then ends with.
+    static void install(std::function<int()> lastWords);
+
+    // Connects to the X display DISPLAY names and disconnects again: returns
+    // once the server has answered, or refused, the connection. Blocks for
+    // as long as a server takes the connection without answering it (a
+    // stopped server, a stalled remote session). False when there is no X
+    // display to ask (DISPLAY unset, no X11 support).
+    static bool askXDisplay();
 
     // The window whose destruction by another program destroyedOutside()
     // reports (null: none, before the program destroys its own); SDL hands

@@ -3,10 +3,13 @@
 #include <SDL.h>
 #include <fcntl.h>
 #include <pthread.h>
+#include <semaphore.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
@@ -42,6 +45,17 @@ std::mutex s_wakingMutex;
 std::thread s_waking;
 std::atomic<bool> s_stopWaking{false};
 
+// The quit watch: a handler posts the semaphore (sem_post is
+// async-signal-safe), the watch's thread waits for it, then gives the loop
+// its time to end.
+sem_t s_quitPosted;
+std::atomic<bool> s_quitPostedReady{false};
+std::mutex s_watchControl;  // starts and stops
+std::mutex s_watchMutex;
+std::condition_variable s_watchStopped;
+bool s_stopWatch = false;
+std::thread s_watch;
+
 // The signals a write that cannot go through sends: to a pipe whose reader
 // has gone (SIGPIPE), past the file-size limit a launcher set (SIGXFSZ, from
 // `ulimit -f` or a unit's LimitFSIZE=). Ignored, the write fails instead (EPIPE,
@@ -59,6 +73,9 @@ extern "C" void onQuitSignal(int)
     s_quitRequested.store(true);
     const char byte = 'q';
     [[maybe_unused]] ssize_t written = ::write(s_wakePipe[1], &byte, 1);
+    if (s_quitPostedReady.load()) {
+        sem_post(&s_quitPosted);
+    }
     errno = savedErrno;
 }
 
@@ -137,6 +154,24 @@ void wakeOnQuit(const std::function<void()>& wake)
     }
 }
 
+void watchQuit(double seconds, const std::function<void()>& carryOut)
+{
+    while (sem_wait(&s_quitPosted) != 0) {
+        if (errno != EINTR) {
+            log("ProcessSignals: the quit watch stops (%d)", errno);
+            return;
+        }
+    }
+    std::unique_lock<std::mutex> lock(s_watchMutex);
+    const auto grace = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(seconds));
+    if (s_watchStopped.wait_for(lock, grace, [] { return s_stopWatch; })) {
+        return;
+    }
+    lock.unlock();
+    carryOut();
+}
+
 }  // namespace
 
 void ProcessSignals::ignoreClosedPipes()
@@ -175,6 +210,11 @@ void ProcessSignals::install()
         // own, but only when no handler is installed when it starts, and only
         // at its next look at its queue.
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        if (sem_init(&s_quitPosted, 0, 0) == 0) {
+            s_quitPostedReady.store(true);
+        } else {
+            log("ProcessSignals: no quit watch (%d); a quit waits for the window's loop", errno);
+        }
         if (::pipe2(s_wakePipe, O_CLOEXEC) != 0 || ::fcntl(s_wakePipe[1], F_SETFL, O_NONBLOCK) != 0) {
             log("ProcessSignals: no wake-up pipe (%d); a quit signal ends the window at its next frame", errno);
         }
@@ -224,6 +264,79 @@ void ProcessSignals::stopWaking()
     const char byte = 's';
     [[maybe_unused]] ssize_t written = ::write(s_wakePipe[1], &byte, 1);
     s_waking.join();
+}
+
+void ProcessSignals::startQuitWatch(double seconds, std::function<void()> carryOut)
+{
+    std::lock_guard<std::mutex> control(s_watchControl);
+    if (s_watch.joinable() || !s_quitPostedReady.load()) {
+        return;
+    }
+    // Posts left from an earlier watch count as one quit, if one came.
+    while (sem_trywait(&s_quitPosted) == 0) {
+    }
+    if (s_quitRequested.load()) {
+        sem_post(&s_quitPosted);
+    }
+    {
+        std::lock_guard<std::mutex> watchLock(s_watchMutex);
+        s_stopWatch = false;
+    }
+    s_watch = std::thread([seconds, carryOut = std::move(carryOut)] { watchQuit(seconds, carryOut); });
+    static std::once_flag atExit;
+    std::call_once(atExit, [] { std::atexit([] { stopQuitWatch(); }); });
+}
+
+void ProcessSignals::stopQuitWatch()
+{
+    std::lock_guard<std::mutex> control(s_watchControl);
+    if (!s_watch.joinable()) {
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> watchLock(s_watchMutex);
+        s_stopWatch = true;
+    }
+    s_watchStopped.notify_all();
+    if (s_watch.get_id() == std::this_thread::get_id()) {
+        s_watch.detach();  // exit() called from the watch's own carryOut
+        return;
+    }
+    sem_post(&s_quitPosted);
+    s_watch.join();
+}
+
+ProcessSignals::EndAtOnce::EndAtOnce()
+{
+    static_assert(sizeof _handled / sizeof _handled[0] == sizeof kQuitSignals / sizeof kQuitSignals[0],
+                  "one flag per quit signal");
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigemptyset(&fallback.sa_mask);
+    for (size_t i = 0; i < sizeof kQuitSignals / sizeof kQuitSignals[0]; ++i) {
+        struct sigaction current {};
+        _handled[i] = sigaction(kQuitSignals[i], nullptr, &current) == 0 && current.sa_handler == onQuitSignal;
+        if (_handled[i]) {
+            sigaction(kQuitSignals[i], &fallback, nullptr);
+        }
+    }
+    // One that came before ends the program now.
+    if (s_quitRequested.load()) {
+        for (size_t i = 0; i < sizeof kQuitSignals / sizeof kQuitSignals[0]; ++i) {
+            if (_handled[i]) {
+                ::raise(kQuitSignals[i]);
+            }
+        }
+    }
+}
+
+ProcessSignals::EndAtOnce::~EndAtOnce()
+{
+    for (size_t i = 0; i < sizeof kQuitSignals / sizeof kQuitSignals[0]; ++i) {
+        if (_handled[i]) {
+            handle(kQuitSignals[i], onQuitSignal);
+        }
+    }
 }
 
 ProcessSignals::HeldBack::HeldBack()

@@ -39,6 +39,29 @@ public:
     static void startWaking(std::function<void()> wake);
     static void stopWaking();
 
+    // Calls `carryOut` on a thread of its own when a quit signal has not been
+    // followed by stopQuitWatch() within `seconds`: a loop stuck in a call
+    // that never returns (a display that stopped answering) cannot carry the
+    // quit out itself. `carryOut` is meant to save and end the process. A
+    // quit that came before the call counts from the call. Later calls do
+    // nothing until stopQuitWatch(), which waits for a `carryOut` under way.
+    static void startQuitWatch(double seconds, std::function<void()> carryOut);
+    static void stopQuitWatch();
+
+    // While it lives, the quit signals the program handles end it at once,
+    // by their default action: for a wait that nothing else can cut short
+    // when nothing is left to save (a message box before the game starts).
+    class EndAtOnce {
+    public:
+        EndAtOnce();
+        ~EndAtOnce();
+        EndAtOnce(const EndAtOnce&) = delete;
+        EndAtOnce& operator=(const EndAtOnce&) = delete;
+
+    private:
+        bool _handled[3] = {};
+    };
+
     // Holds the handled signals back on the calling thread while it lives,
     // so that they never cut a wait there short (a frame report must not cost
     // a frame or stretch the sleep); the waking thread takes them meanwhile.

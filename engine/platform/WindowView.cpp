@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <dirent.h>
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <sstream>
 #include <string>
 
 #include "base/AutoreleaseCreate.h"
@@ -19,6 +21,8 @@
 #include "platform/Application.h"
 #include "platform/DisplayGuard.h"
 #include "platform/ProcessSignals.h"
+#include "platform/StateLock.h"
+#include "platform/VideoStartWatch.h"
 #include "renderer/SDLRenderer.h"
 #include "renderer/SoftwareCanvas.h"
 
@@ -43,6 +47,55 @@ struct WindowView::Impl {
 namespace {
 
 bool s_videoStarted = false;
+// Told when the window opens: a program that ends before (a data folder in
+// use) says only why.
+std::string s_videoDriver;
+std::string s_videoSaid;
+
+// How long a quit request may wait for the loop to carry it out before the
+// quit watch does (the loop stuck in a display that stopped answering). A
+// loop that runs ends within a frame.
+constexpr double kQuitWithin = 2.0;
+
+// The drivers SDL offers that draw where nobody sees it.
+bool showsNoWindow(const char* driver)
+{
+    for (const char* offScreen : {"dummy", "offscreen", "evdev"}) {
+        if (SDL_strcasecmp(driver, offScreen) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether SDL will try its X11 driver: by default, or when the player's
+// choice in SDL_VIDEODRIVER (a comma-separated list) names it.
+bool triesX11(const char* chosen)
+{
+    if (!chosen || !*chosen) {
+        return true;
+    }
+    std::stringstream list(chosen);
+    std::string name;
+    while (std::getline(list, name, ',')) {
+        if (SDL_strcasecmp(name.c_str(), "x11") == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Text from outside the program, line by line, for the log.
+void logLines(const char* prefix, const std::string& text)
+{
+    std::stringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (!line.empty()) {
+            log("%s%s", prefix, escapeForLog(line).c_str());
+        }
+    }
+}
 
 // Whether this machine has a graphics device a GL driver could use: without
 // one, OpenGL means Mesa rasterising in software.
@@ -142,6 +195,10 @@ WindowView::~WindowView()
     // error. (The game's other threads, HTTP and the network probe, push no
     // events.)
     ProcessSignals::stopWaking();
+    // Taking the window down talks to the display, which may have stopped
+    // answering: the quit watch stays until the end, and the state is free
+    // for it meanwhile.
+    const StateLock::Released released;
     DisplayGuard::watch(nullptr);
     _canvas.reset();
     if (_impl->frame) {
@@ -155,9 +212,11 @@ WindowView::~WindowView()
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         s_videoStarted = false;
     }
+    ProcessSignals::stopQuitWatch();
 }
 
-bool WindowView::startVideo(std::string* why)
+bool WindowView::startVideo(std::string* why, double answerWithin,
+                            const std::function<void(const std::string&)>& noAnswer)
 {
     if (s_videoStarted) {
         return true;
@@ -165,12 +224,8 @@ bool WindowView::startVideo(std::string* why)
     // Before SDL starts, which would otherwise install signal handlers of its own.
     ProcessSignals::install();
     // Before SDL's video too, which keeps the handlers it finds. A lost
-    // display ends the game as going to the background would leave it: saved.
-    DisplayGuard::install([] {
-        if (Application* app = Application::getInstance()) {
-            app->applicationDidEnterBackground();
-        }
-    });
+    // display ends the program saved, with the status its save gives.
+    DisplayGuard::install([] { return Application::saveAtExit(); });
     // Where no display answers, SDL would go on with its off-screen driver: a
     // game nobody sees, holding its data folder until someone kills it. Only
     // the drivers that show a window, unless the player chose one.
@@ -178,24 +233,87 @@ bool WindowView::startVideo(std::string* why)
     if (!chosen || !*chosen) {
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11,wayland", SDL_HINT_OVERRIDE);
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    std::string kept;
+    bool started = false;
+    std::string error;
+    {
+        std::unique_ptr<VideoStartWatch> watch;
+        if (noAnswer) {
+            watch = std::make_unique<VideoStartWatch>(answerWithin, noAnswer);
+        }
+        // The X server's first answer is what the time limit is for: SDL's
+        // start after it takes many more round trips, each as slow as the
+        // link to the display (a remote session), and is not limited. Without
+        // an X display to ask, the limit covers SDL's whole start.
+        if (watch && triesX11(chosen) && DisplayGuard::askXDisplay()) {
+            watch->answered();
+        }
+        started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        if (!started) {
+            error = SDL_GetError();
+        }
+        if (watch) {
+            kept = watch->finish();
+        }
+    }
+    while (!kept.empty() && (kept.back() == '\n' || kept.back() == ' ')) {
+        kept.pop_back();
+    }
+    if (!started) {
         if (why) {
-            *why = SDL_GetError();
+            *why = "SDL: " + error + (kept.empty() ? "" : "; the display's library said: " + kept);
         }
         return false;
     }
-    s_videoStarted = true;
     const char* driver = SDL_GetCurrentVideoDriver();
-    log("window: video driver %s", driver ? driver : "?");
+    if (driver && showsNoWindow(driver)) {
+        if (why) {
+            *why = std::string("the driver \"") + driver + "\" draws off screen" +
+                   (kept.empty() ? "" : "; the display's library said: " + kept);
+        }
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    s_videoStarted = true;
+    s_videoDriver = driver ? driver : "?";
+    s_videoSaid = kept;
     return true;
+}
+
+void WindowView::stopVideo()
+{
+    if (!s_videoStarted) {
+        return;
+    }
+    const StateLock::Released released;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
+    // SDL closes its connections to the message bus but leaves the bus
+    // library's own state to the program, which has no other use for it.
+    if (void* bus = ::dlopen("libdbus-1.so.3", RTLD_NOW | RTLD_NOLOAD)) {
+        using Shutdown = void (*)();
+        if (auto shutdown = reinterpret_cast<Shutdown>(::dlsym(bus, "dbus_shutdown"))) {
+            shutdown();
+        }
+        ::dlclose(bus);
+    }
+    s_videoStarted = false;
+    s_videoDriver.clear();
+    s_videoSaid.clear();
 }
 
 bool WindowView::open(const std::string& viewName)
 {
     std::string why;
     if (!startVideo(&why)) {
-        log("cannot open a window: %s", why.c_str());
+        log("cannot open a window: %s", escapeForLog(why).c_str());
         return false;
+    }
+    if (!s_videoDriver.empty()) {
+        log("window: video driver %s", s_videoDriver.c_str());
+        logLines("window: ", s_videoSaid);
+        s_videoDriver.clear();
+        s_videoSaid.clear();
     }
     // A quit signal closes the window as its close button does, also while
     // the loop sleeps in waitEvents: SDL wakes a waiting thread for an event
@@ -204,6 +322,14 @@ bool WindowView::open(const std::string& viewName)
         SDL_Event quit{};
         quit.type = SDL_QUIT;
         SDL_PushEvent(&quit);
+    });
+    // A loop stuck in a display that stopped answering never sees that
+    // event: the quit is then carried out without it, saved.
+    ProcessSignals::startQuitWatch(kQuitWithin, [] {
+        std::ostringstream why;
+        why << "the game did not end within " << kQuitWithin
+            << " s of the quit request (the display does not answer?); saving and ending";
+        Application::endSaved(why.str().c_str());
     });
 
     // Portrait, as tall as most of the screen allows.
@@ -282,6 +408,7 @@ void WindowView::waitEvents(double seconds)
     }
     const double ms = std::ceil(std::max(0.0, seconds) * 1000.0);
     const ProcessSignals::HeldBack heldBack;
+    const StateLock::Released released;
     // Wakes at the first event, which is taken here and handled first by the
     // next pollEvents: left in SDL's queue, it reaches SDL_PollEvent only
     // after one more wait (seen with SDL 2.26), so the frame it woke would
@@ -295,8 +422,18 @@ void WindowView::pollEvents()
         _impl->holdsWoke = false;
         handleEvent(_impl->woke);
     }
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    // Each event is handled as soon as it is taken: what SDL hands over with
+    // a display's own event lasts only until its next look at the queue.
+    for (;;) {
+        SDL_Event event;
+        bool taken;
+        {
+            const StateLock::Released released;
+            taken = SDL_PollEvent(&event) == 1;
+        }
+        if (!taken) {
+            break;
+        }
         handleEvent(event);
     }
 }
@@ -396,6 +533,8 @@ void WindowView::endFrame()
     }
     SDL_Renderer* renderer = _impl->renderer->getSDLRenderer();
     _impl->renderer->setClipRect(Rect::ZERO);
+    // Showing the frame is the display's work: the state is free meanwhile.
+    const StateLock::Released released;
     if (_impl->frame) {
         SDL_SetRenderTarget(renderer, nullptr);
         // The window keeps its pixels between frames and the frame covers
@@ -422,6 +561,7 @@ void WindowView::end()
 {
     _shouldClose = true;
     if (_impl->window) {
+        const StateLock::Released released;
         SDL_HideWindow(_impl->window);
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/GLView.h"
 
@@ -19,11 +21,23 @@ public:
     // Null, with a log line, when no window can be opened (no display).
     static WindowView* create(const std::string& viewName);
     // Starts SDL's video on a driver that shows a window: X11 or Wayland,
-    // or the one the player chose in SDL_VIDEODRIVER. False, with SDL's
-    // reason in `why`, when none opens (no display answers). Installs the
-    // signal handlers and the display guard first, as SDL wants them before
-    // it starts. Later calls, and create(), reuse what it started.
-    static bool startVideo(std::string* why);
+    // or the one the player chose in SDL_VIDEODRIVER (refused when it shows
+    // none: dummy, offscreen). False, with the reason in `why`, when none
+    // opens (no display answers). Installs the signal handlers and the
+    // display guard first, as SDL wants them before it starts. Later calls,
+    // and create(), reuse what it started.
+    //
+    // Given `noAnswer`, the start is watched (VideoStartWatch): when the
+    // display has not answered within `answerWithin` seconds, or the program
+    // is asked to quit meanwhile, `noAnswer` gets the reason on another
+    // thread and the process ends with status 2. What the display's
+    // libraries print on standard error during the start comes after the
+    // program's own line: in `why`, or logged after the driver's name.
+    static bool startVideo(std::string* why, double answerWithin = 0,
+                           const std::function<void(const std::string&)>& noAnswer = nullptr);
+    // Ends what startVideo() started, for a program that ends before it
+    // opens a window: SDL and what it holds (its message bus too).
+    static void stopVideo();
     ~WindowView() override;
 
     bool isHeadless() const override { return false; }

@@ -7,11 +7,18 @@
 #include "base/ccLog.h"
 
 // fontconfig 2.14 loses a few bytes while parsing its configuration at
-// start-up; keep LeakSanitizer runs about our own leaks. Only read by the
-// sanitizer runtime, harmless otherwise.
+// start-up, and SDL 2.26's video start-up a block of the D-Bus library's
+// (which SDL_Quit does not give back); keep LeakSanitizer runs about our own
+// leaks. Only read by the sanitizer runtime, harmless otherwise.
 extern "C" __attribute__((used, visibility("default"))) const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
+}
+
+// Nor a list of the suppressions used after the program's own last line.
+extern "C" __attribute__((used, visibility("default"))) const char* __lsan_default_options()
+{
+    return "print_suppressions=0";
 }
 
 namespace cocos2d {

@@ -5,12 +5,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/FileUtils.h"
@@ -213,6 +216,49 @@ TEST(ProcessSignalsTest, SaveOverTheFileSizeLimitFailsAndKeepsTheOldStore)
     for (size_t at = logged.find(line); at != std::string::npos; at = logged.find(line, at + 1)) ++lines;
     EXPECT_EQ(lines, 2u) << logged;
     fs::remove_all(dir);
+}
+
+// A quit the loop does not carry out (stuck in a display that stopped
+// answering) is carried out by the quit watch, once its time is up; one the
+// loop carries out in time, or no quit at all, leaves the watch idle.
+TEST(ProcessSignalsTest, QuitWatchCarriesOutOnlyAQuitTheLoopLeftUndone)
+{
+    struct Case {
+        const char* name;
+        bool quitBeforeWatch;  // the signal came before the watch started
+        bool quit;             // a quit signal comes at all
+        bool stopInTime;       // the loop ends (stopQuitWatch) right after the signal
+        bool carriedOut;
+    };
+    const Case cases[] = {
+        {"stuck loop", false, true, false, true},
+        {"quit before the watch, stuck loop", true, true, false, true},
+        {"loop ends in time", false, true, true, false},
+        {"no quit", false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string found = runInChild([&c] {
+            signal(SIGTERM, SIG_DFL);
+            ProcessSignals::install();
+            static std::atomic<int> calls{0};
+            if (c.quitBeforeWatch) raise(SIGTERM);
+            ProcessSignals::startQuitWatch(0.3, [] { ++calls; });
+            if (c.quit && !c.quitBeforeWatch) raise(SIGTERM);
+            if (c.stopInTime) ProcessSignals::stopQuitWatch();
+            // Long past the watch's time (a busy machine included), but for a
+            // call that never comes.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(c.carriedOut ? 30 : 1);
+            while (calls.load() == 0 && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            ProcessSignals::stopQuitWatch();
+            const int seen = calls.load();
+            return seen == (c.carriedOut ? 1 : 0) ? std::string()
+                                                  : "carried out " + std::to_string(seen) + " times\n";
+        });
+        EXPECT_EQ(found, "");
+    }
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
 #!/usr/bin/env python3
-"""A window game whose display does not answer ends at once, and visibly.
+"""A window game whose display does not answer ends at once, visibly, and leaves no trace.
 
 Each row starts the game in window mode on a display that cannot be opened: a DISPLAY with no
 server behind it, a server that wants an X cookie the game lacks, a WAYLAND_DISPLAY that names no
-compositor. The game must not play on unseen (SDL would fall back to its off-screen driver): it
-ends with status 2, its message names the display it tried, it has written no store, and its data
-folder is free, so a game started next on it runs (a headless one, status 0, not 3).
+compositor (with and without XDG_RUNTIME_DIR), no display at all, an X server stopped (SIGSTOP) and
+a TCP port that takes the connection and never answers (both frozen displays: the game must give
+up on them within its time limit); or a video driver chosen in SDL_VIDEODRIVER that shows no window
+(dummy, offscreen) or one that cannot start (wayland, next to a live X display it must not fall back
+to). The game must not play on unseen, nor wait for ever: it ends with status 2 within a bound, the
+first line it prints is its own (no library's complaint before it) and names the display or driver
+it tried, and it has made nothing at all: its data folder does not exist afterwards. A game started
+next on that folder runs (a headless one, status 0, not 3).
 
 The same server with the cookie given shows that the row fails for the cookie alone: there the
 game opens its window on X11 and ends with status 0 on SIGTERM.
@@ -14,9 +19,11 @@ game opens its window on X11 and ends with status 0 on SIGTERM.
 """
 
 import argparse
+import concurrent.futures
 import os
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import time
@@ -25,16 +32,34 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "too
 from on_display import start_server, stop_server  # noqa: E402
 
 ENDS_WITHIN = 60.0  # a bound for a hang, not a timing: the game ends as soon as SDL gives up
+# A display that takes the connection and never answers: the game gives up after a few seconds of its
+# own (5); this bound leaves room for a busy machine.
+FROZEN_ENDS_WITHIN = 20.0
 UP_WITHIN = 180.0
 COOKIE = "0123456789abcdef0123456789abcdef"
 
 
 def free_display_number():
     """A display number with neither a socket nor a lock file: no server answers there."""
-    for number in range(917, 1000):
+    for number in range(917, 960):
         if not os.path.exists("/tmp/.X11-unix/X%d" % number) and not os.path.exists("/tmp/.X%d-lock" % number):
             return number
     raise RuntimeError("no free display number")
+
+
+def silent_display():
+    """A TCP port for an X display that takes connections and never answers: (socket, "127.0.0.1:N").
+    Its numbers are apart from free_display_number's: Xlib tries TCP where a display's socket is missing."""
+    for number in range(960, 1000):
+        listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        try:
+            listener.bind(("127.0.0.1", 6000 + number))
+        except OSError:
+            listener.close()
+            continue
+        listener.listen(8)  # the kernel completes the connection; nobody ever reads from it
+        return listener, "127.0.0.1:%d" % number
+    raise RuntimeError("no free port for a silent display")
 
 
 def start_server_with_cookie(auth_file):
@@ -50,6 +75,11 @@ def start_server_with_cookie(auth_file):
     return server, display
 
 
+def without(env, name):
+    env.pop(name, None)
+    return env
+
+
 def game_env(scratch, **names):
     env = {k: v for k, v in os.environ.items()
            if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XAUTHORITY")}
@@ -59,26 +89,37 @@ def game_env(scratch, **names):
     return env
 
 
-def check_unreachable(exe, scratch, name, env, named):
-    """The failures of one row (a list of strings)."""
-    folder = os.path.join(scratch, name)
-    os.makedirs(folder)
+def check_unreachable(exe, scratch, name, env, named, within=ENDS_WITHIN, data_dir=True):
+    """The failures of one row (a list of strings): `named` lists what the game's line must say. With
+    `data_dir` false the game is given no --data-dir: it would make its folder under XDG_DATA_HOME."""
+    home = os.path.join(scratch, name, "home")
+    folder = os.path.join(scratch, name, "data") if data_dir else os.path.join(home, "zivara-quiz")
+    env = dict(env, XDG_DATA_HOME=home)
     start = time.monotonic()
     try:
-        game = subprocess.run([exe, "--data-dir", folder, "--net", "down"], env=env, stdin=subprocess.DEVNULL,
+        game = subprocess.run([exe, "--net", "down"] + (["--data-dir", folder] if data_dir else []), env=env,
+                              stdin=subprocess.DEVNULL,
                               stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, errors="replace",
-                              timeout=ENDS_WITHIN)
+                              timeout=within)
     except subprocess.TimeoutExpired:
-        return ["%s: still running after %g s (playing without a window?)" % (name, ENDS_WITHIN)]
+        return ["%s: still running after %g s (playing without a window, or waiting for the display?)"
+                % (name, within)]
+    took = time.monotonic() - start
+    sys.stdout.write("%s: status %d after %.1f s\n" % (name, game.returncode, took))
     failures = []
     if game.returncode != 2:
-        failures.append("%s: status %d, not 2 (after %.1f s)" % (name, game.returncode, time.monotonic() - start))
-    if named not in game.stderr or "cannot be opened" not in game.stderr:
-        failures.append("%s: the message does not name %s as a display that cannot be opened:\n%s"
-                        % (name, named, game.stderr[-2000:]))
-    written = [entry for entry in os.listdir(folder) if entry != "zivara-quiz.lock"]
-    if written:
-        failures.append("%s: the game left %s in its data folder" % (name, written))
+        failures.append("%s: status %d, not 2 (after %.1f s)" % (name, game.returncode, took))
+    lines = game.stderr.splitlines()
+    if not lines or not lines[0].startswith("zivara-quiz: ") or named[0] not in lines[0]:
+        failures.append("%s: the first line is not the game's own naming %s:\n%s"
+                        % (name, named[0], game.stderr[-2000:]))
+    elif any(text not in game.stderr for text in named):
+        failures.append("%s: the message does not say %s:\n%s" % (name, " and ".join(named), game.stderr[-2000:]))
+    for made in (folder, home):
+        if os.path.lexists(made):
+            failures.append("%s: the game left %s behind: %s" % (name, made, sorted(
+                os.path.relpath(os.path.join(top, entry), made) for top, dirs, files in os.walk(made)
+                for entry in dirs + files)))
     # The folder is free: the next game on it runs.
     nxt = subprocess.run([exe, "--headless", "--script", "-", "--data-dir", folder], input="wait 0.1\n",
                          env=game_env(scratch), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
@@ -128,22 +169,54 @@ def main():
 
     failures = []
     no_server = ":%d" % free_display_number()
+    cannot = "cannot be opened"
+    no_answer = "does not answer"
+    # name, environment, what the game's line says, the bound for its end
     rows = [
-        ("no-server", game_env(scratch, DISPLAY=no_server), '"%s"' % no_server),
-        ("no-compositor", game_env(scratch, WAYLAND_DISPLAY="zq-no-compositor"), '"zq-no-compositor"'),
+        ("no-server", game_env(scratch, DISPLAY=no_server), ['"%s"' % no_server, cannot], ENDS_WITHIN),
+        ("no-compositor", game_env(scratch, WAYLAND_DISPLAY="zq-no-compositor"), ['"zq-no-compositor"', cannot],
+         ENDS_WITHIN),
+        ("no-runtime-dir", without(game_env(scratch, WAYLAND_DISPLAY="zq-no-compositor"), "XDG_RUNTIME_DIR"),
+         ['"zq-no-compositor"', cannot], ENDS_WITHIN),
+        ("no-display", game_env(scratch), ["no display", "--headless"], ENDS_WITHIN, False),
     ]
+    listener, silent = silent_display()
+    rows.append(("silent-port", game_env(scratch, DISPLAY=silent), ['"%s"' % silent, cannot, no_answer],
+                 FROZEN_ENDS_WITHIN))
     auth_file = os.path.join(scratch, "cookies")
     server, display = start_server_with_cookie(auth_file)
+    stopped, stopped_display = start_server()
     try:
         if server:
-            rows.append(("no-cookie", game_env(scratch, DISPLAY=display), '"%s"' % display))
+            live = dict(DISPLAY=display, XAUTHORITY=auth_file)
+            rows += [
+                ("no-cookie", game_env(scratch, DISPLAY=display), ['"%s"' % display, cannot], ENDS_WITHIN),
+                ("dummy-driver", game_env(scratch, SDL_VIDEODRIVER="dummy", **live),
+                 ['"dummy"', "no window", "--headless"], ENDS_WITHIN),
+                ("offscreen-driver", game_env(scratch, SDL_VIDEODRIVER="offscreen", **live),
+                 ['"offscreen"', "no window", "--headless"], ENDS_WITHIN),
+                ("wayland-chosen", without(game_env(scratch, SDL_VIDEODRIVER="wayland", **live), "XDG_RUNTIME_DIR"),
+                 ['"wayland"', "no window"], ENDS_WITHIN),
+            ]
         else:
-            print("no Xvfb or xauth: the cookie row is skipped")
-        for name, env, named in rows:
-            failures += check_unreachable(args.exe, scratch, name, env, named)
+            print("no Xvfb or xauth: the cookie and chosen-driver rows are skipped")
+        if stopped:
+            stopped.send_signal(signal.SIGSTOP)
+            rows.append(("stopped-server", game_env(scratch, DISPLAY=stopped_display),
+                         ['"%s"' % stopped_display, cannot, no_answer], FROZEN_ENDS_WITHIN))
+        else:
+            print("no Xvfb: the stopped server row is skipped")
+        # Side by side: the frozen rows each take the game's whole time limit.
+        with concurrent.futures.ThreadPoolExecutor(max_workers=len(rows)) as pool:
+            for found in pool.map(lambda row: check_unreachable(args.exe, scratch, *row), rows):
+                failures += found
         if server:
             failures += check_reachable(args.exe, scratch, game_env(scratch, DISPLAY=display, XAUTHORITY=auth_file))
     finally:
+        listener.close()
+        if stopped:
+            stopped.send_signal(signal.SIGCONT)
+            stop_server(stopped)
         if server:
             stop_server(server)
     for failure in failures:

@@ -8,7 +8,8 @@ window manager's close request (WM_DELETE_WINDOW, sent by the send_close helper)
 or SIGHUP. Or its window is taken away by another program: destroyed (send_close --destroy), or
 its connection to the display cut (send_close --kill-client). Each must take its window off the
 screen within a second (the store saved by then) and end with status 0, its store on disk whole
-(the coins of its launch notification there), no abort, and in a sanitizer build nothing of ours
+(the coins of its launch notification there), no abort, no X error in its log (a window destroyed
+from outside fails the requests still made on it: that is the one line saying it was destroyed), and in a sanitizer build nothing of ours
 left to the leak check (a cut connection ends at once, without the leak check). The end itself may
 take longer on a busy machine: the sanitizers' leak check scans the whole memory.
 
@@ -165,6 +166,9 @@ def main():
                 err = game.stderr()
                 if status != 0:
                     failures.append(f"{game.name}: status {status}:\n{err}")
+                # A window gone fails the requests still made on it: expected, and told by the one line.
+                if "X error" in err:
+                    failures.append(f"{game.name}: X errors in the log:\n{err}")
                 if saved_coins(game.store) != COINS:
                     failures.append(f"{game.name}: the store on disk holds coins {saved_coins(game.store)}, "
                                     f"expected {COINS}")

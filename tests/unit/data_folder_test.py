@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """One game per data folder, and only regular files read as its stores.
 
-- While one game runs on a folder, a second one on it (headless or in a
-  window) says so in one line and exits with status 3, touching nothing,
+- While one game runs on a folder, a second one on it (headless) says so in
+  one line and exits with status 3, touching nothing (in a window without a
+  display: status 2, saying so, before it looks at the folder),
   also once the lock file has been removed; a
   game on another folder runs beside it; once the first has ended, the folder
   is free again and holds what the first saved.
@@ -122,12 +123,17 @@ def one_game_per_folder(game, src, scratch):
         side = pool.submit(run, game, other, beside, released)
         second = pool.submit(run, game, first, "wait 1\n", (), True, None, 20)
         window = pool.submit(run, game, first, "wait 1\n", (), False, no_display, 20)
-        for name, result in (("headless", second.result()), ("window", window.result())):
+        # In a window without a display, the display is the first thing the game finds wanting: it ends
+        # with status 2 before it looks at the folder (window.second_game_refused has a display).
+        no_window = "zivara-quiz: no display to open the window on ($DISPLAY and $WAYLAND_DISPLAY are unset)."
+        for name, result, status, first_line, lines in (("headless", second.result(), IN_USE, line, 1),
+                                                        ("window", window.result(), 2, no_window, 3)):
             if check(result is not None, "a second game (%s) on a folder in use did not end" % name):
-                check(result.returncode == IN_USE, "a second game (%s) on a folder in use ended with %d, not %d"
-                      % (name, result.returncode, IN_USE))
-                check(result.stderr.splitlines() == [line],
-                      "a second game (%s) said %r, not the one line %r" % (name, result.stderr, line))
+                check(result.returncode == status, "a second game (%s) on a folder in use ended with %d, not %d"
+                      % (name, result.returncode, status))
+                said = result.stderr.splitlines()
+                check(said[:1] == [first_line] and len(said) == lines,
+                      "a second game (%s) said %r, not %r and %d line(s)" % (name, result.stderr, first_line, lines))
         check(sorted(os.listdir(first)) == before, "the second games changed the folder: %s, then %s"
               % (before, sorted(os.listdir(first))))
         beside_result = side.result()

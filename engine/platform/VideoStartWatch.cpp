@@ -1,0 +1,147 @@
+#include "platform/VideoStartWatch.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <sstream>
+
+#include "platform/ProcessSignals.h"
+
+namespace cocos2d {
+
+namespace {
+
+// How often the watch looks for a quit request (a signal handler can only set
+// a flag); the start itself takes a fraction of a second.
+constexpr auto kLookEvery = std::chrono::milliseconds(50);
+
+std::string formatSeconds(double seconds)
+{
+    std::ostringstream text;
+    text << seconds;
+    return text.str();
+}
+
+}  // namespace
+
+VideoStartWatch::VideoStartWatch(double answerWithin, GiveUp giveUp)
+    : _answerWithin(answerWithin), _giveUp(std::move(giveUp))
+{
+    std::fflush(stderr);
+    // A memory file takes whatever is written, however much: a pipe nobody
+    // reads meanwhile would block the writer once full.
+    _savedError = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    if (_savedError >= 0) {
+        _kept = ::memfd_create("zivara-video-start", MFD_CLOEXEC);
+        if (_kept < 0 || ::dup2(_kept, STDERR_FILENO) < 0) {
+            if (_kept >= 0) {
+                ::close(_kept);
+                _kept = -1;
+            }
+            ::close(_savedError);
+            _savedError = -1;
+        }
+    }
+    _thread = std::thread([this] { watch(); });
+}
+
+VideoStartWatch::~VideoStartWatch()
+{
+    finish();
+}
+
+void VideoStartWatch::answered()
+{
+    std::lock_guard<std::mutex> lock(_mutex);
+    _answered = true;
+}
+
+std::string VideoStartWatch::finish()
+{
+    std::string kept;
+    {
+        std::unique_lock<std::mutex> lock(_mutex);
+        if (_state == State::GaveUp) {
+            // The watch is ending the process.
+            lock.unlock();
+            for (;;) {
+                ::pause();
+            }
+        }
+        if (_state == State::Watching) {
+            _state = State::Finished;
+            kept = restoreStandardError();
+        }
+    }
+    _changed.notify_all();
+    if (_thread.joinable()) {
+        _thread.join();
+    }
+    return kept;
+}
+
+std::string VideoStartWatch::restoreStandardError()
+{
+    if (_savedError < 0) {
+        return "";
+    }
+    std::fflush(stderr);
+    ::dup2(_savedError, STDERR_FILENO);
+    ::close(_savedError);
+    _savedError = -1;
+    std::string kept;
+    char buffer[1024];
+    off_t at = 0;
+    ssize_t n;
+    while ((n = ::pread(_kept, buffer, sizeof buffer, at)) > 0 && kept.size() < 64 * 1024) {
+        kept.append(buffer, size_t(n));
+        at += n;
+    }
+    ::close(_kept);
+    _kept = -1;
+    return kept;
+}
+
+void VideoStartWatch::watch()
+{
+    const auto start = std::chrono::steady_clock::now();
+    const auto limit = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(_answerWithin));
+    std::unique_lock<std::mutex> lock(_mutex);
+    std::string why;
+    for (;;) {
+        if (_changed.wait_for(lock, kLookEvery, [this] { return _state != State::Watching; })) {
+            return;
+        }
+        if (ProcessSignals::quitRequested()) {
+            why = _answered ? "the game was asked to quit before its video started"
+                            : "the game was asked to quit before the display answered";
+            break;
+        }
+        if (!_answered && _answerWithin > 0 && std::chrono::steady_clock::now() - start >= limit) {
+            why = "it does not answer: no reply within " + formatSeconds(_answerWithin) + " s";
+            break;
+        }
+    }
+    _state = State::GaveUp;
+    std::string kept = restoreStandardError();
+    while (!kept.empty() && (kept.back() == '\n' || kept.back() == ' ')) {
+        kept.pop_back();
+    }
+    if (!kept.empty()) {
+        why += "; the display's library said: " + kept;
+    }
+    lock.unlock();
+    if (_giveUp) {
+        _giveUp(why);
+    }
+    std::fflush(nullptr);
+    // The program's own thread is inside the display's library for good;
+    // nothing of the player's has been written yet.
+    ::_exit(2);
+}
+
+}  // namespace cocos2d
