@@ -304,7 +304,8 @@ int runWindow(const Script* script) {
     int status = ShellApplication::main(&LaunchOptions::current(), replay);
     if (status == 2) std::fprintf(stderr, "zivara-quiz: the window could not be opened (the log above says why)\n");
     cocos2d::network::HttpClient::destroyInstance();
-    const int saved = saveAtEnd();
+    // Saved at the end of play already (then only its status), or now.
+    const int saved = cocos2d::Application::saveAtExit();
     if (status == 0) status = saved;
     return status;
 }

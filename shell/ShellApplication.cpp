@@ -40,7 +40,12 @@ int ShellApplication::main(const LaunchOptions* launchOptions, const std::functi
     } else {
         cocos2d::Application::runFrames(view);
     }
-    terminate();
+    // Saved before the teardown, which calls into the display: should that
+    // no longer answer, a quit is carried out with what is saved here. The
+    // save is the game's end (it tells the application it terminates).
+    AppController::shareInstance()->applicationWillResignActive();
+    cocos2d::Application::saveAtEndOfPlay();
+    tearDown();
     view->release();
     return status;
 }
@@ -49,6 +54,11 @@ void ShellApplication::terminate()
 {
     AppController::shareInstance()->applicationWillResignActive();
     AppController::shareInstance()->applicationWillTerminate();
+    tearDown();
+}
+
+void ShellApplication::tearDown()
+{
     // The stand-ins' panels close with the window; their nodes go before the engine's scene.
     standin::OverlayHost::getInstance()->clear();
     cocos2d::Director::getInstance()->purgeDirector();

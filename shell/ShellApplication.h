@@ -25,6 +25,8 @@ public:
     // The end of the window program once its window is closed: the
     // application's will-terminate event, then every panel and node let go.
     static void terminate();
+    // Every panel and node let go, the window with them.
+    static void tearDown();
 
     bool applicationDidFinishLaunching() override { return true; }
     void applicationDidEnterBackground() override;

@@ -33,6 +33,27 @@ constexpr double kStateWithin = 2.0;
 
 std::mutex s_saveMutex;
 std::function<int()> s_saveAtExit;
+// The status of the save at the end of play (-1: not made yet): once it is
+// made, what ends the program meanwhile (a teardown stuck in a frozen
+// display) ends it with that status, without saving again.
+std::atomic<int> s_savedAtEnd{-1};
+
+// The hook, or going to the background without one (which saves).
+int saveThroughTheHook()
+{
+    std::function<int()> save;
+    {
+        std::lock_guard<std::mutex> lock(s_saveMutex);
+        save = s_saveAtExit;
+    }
+    if (save) {
+        return save();
+    }
+    if (Application* app = Application::getInstance()) {
+        app->applicationDidEnterBackground();
+    }
+    return 0;
+}
 
 // On X11, SDL shows its message box from a process of its own, forked from
 // the thread that asks for the box and waited for there. A game refused at
@@ -167,22 +188,36 @@ void Application::setSaveAtExit(std::function<int()> save)
 
 int Application::saveAtExit()
 {
-    if (!StateLock::tryLockFor(kStateWithin)) {
-        log("what the program holds could not be saved: its loop did not let go of it within %g s", kStateWithin);
-        return kExitNotSaved;
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                             std::chrono::duration<double>(kStateWithin));
+    // A short wait at a time: the loop's thread may meanwhile save at the end
+    // of play and go on into its teardown, still holding the state.
+    for (;;) {
+        const int saved = s_savedAtEnd.load();
+        if (saved >= 0) {
+            return saved;
+        }
+        if (StateLock::tryLockFor(0.05)) {
+            break;
+        }
+        if (Clock::now() >= deadline) {
+            log("what the program holds could not be saved: its loop did not let go of it within %g s",
+                kStateWithin);
+            return kExitNotSaved;
+        }
     }
-    std::function<int()> save;
-    {
-        std::lock_guard<std::mutex> lock(s_saveMutex);
-        save = s_saveAtExit;
-    }
-    int status = 0;
-    if (save) {
-        status = save();
-    } else if (Application* app = getInstance()) {
-        app->applicationDidEnterBackground();
-    }
+    const int saved = s_savedAtEnd.load();
+    const int status = saved >= 0 ? saved : saveThroughTheHook();
     StateLock::unlock();
+    return status;
+}
+
+int Application::saveAtEndOfPlay()
+{
+    const StateLock::Held state;
+    const int status = saveThroughTheHook();
+    s_savedAtEnd.store(status);
     return status;
 }
 

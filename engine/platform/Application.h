@@ -66,6 +66,11 @@ public:
     // kExitNotSaved, with a log line, when the state could not be reached.
     static int saveAtExit();
     static constexpr int kExitNotSaved = 4;
+    // The save at the end of play, on the loop's thread once its loop has
+    // ended, before the teardown (which may call into a display that no
+    // longer answers): saves through the hook and remembers its status, with
+    // which saveAtExit() answers from then on, without saving again.
+    static int saveAtEndOfPlay();
     // Logs `why`, saves as saveAtExit() does and ends the process at once
     // with its status, whatever the other threads are doing (one may be stuck
     // in the display for good).

@@ -111,7 +111,9 @@ def run_case(case, exe, data):
     stopped = False
     try:
         deadline = time.monotonic() + CREDITED_WITHIN
-        while not dumped.seen["{"].is_set() and game.poll() is None and time.monotonic() < deadline:
+        # Both: standard output and standard error are read by threads of their own, either may come first.
+        awaited = (dumped.seen["{"], log.seen[FAILED_SAVE_LINE])
+        while not all(event.is_set() for event in awaited) and game.poll() is None and time.monotonic() < deadline:
             dumped.seen["{"].wait(0.5)
         if game.poll() is not None:
             failures.append("the game ended before its display went (status %d)" % game.returncode)

@@ -186,15 +186,17 @@ def main():
     line = 'zivara-quiz: the data folder "%s" is in use by another instance of the game' % folder
     failures = []
 
+    first_log = open(os.path.join(args.data, "first-game.log"), "w+")
     first = subprocess.Popen([args.exe, "--data-dir", folder, "--net", "down"], env=env,
-                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                             stdout=subprocess.DEVNULL, stderr=first_log)
     second = None
     try:
         deadline = time.monotonic() + WITHIN
         while not holds_a_lock(first.pid) and first.poll() is None and time.monotonic() < deadline:
             time.sleep(0.1)
         if not holds_a_lock(first.pid):
-            failures.append("the first game never locked its folder (%s)" % first.poll())
+            first_log.seek(0)
+            failures.append("the first game never locked its folder (%s): %s" % (first.poll(), first_log.read()[-2000:]))
             return failures
 
         headless = subprocess.run([args.exe, "--headless", "--data-dir", folder, "--script", "-"], env=env,
