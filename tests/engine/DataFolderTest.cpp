@@ -146,6 +146,7 @@ TEST_F(DataFolderTest, TheStateLivesWhereThePathSays)
         if (c.check != DataFolder::Check::AtPath) {
             EXPECT_EQ(contentsOf(data / "settings"), "settings, whole") << "a store that did not change";
             EXPECT_EQ(count(logged, "is gone from its path"), 1u) << logged;
+            EXPECT_EQ(count(logged, "is free again"), 0u) << "nothing else held it: " << logged;
         }
         if (*c.kept) {
             EXPECT_EQ(contentsOf(root / c.kept / "store"), "before");

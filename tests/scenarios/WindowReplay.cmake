@@ -38,3 +38,17 @@ execute_process(
 if(NOT status EQUAL 1 OR NOT err MATCHES "failing.txt:2: expected scene NoSuchScreen")
   message(FATAL_ERROR "a failed check in a window: status ${status}, errors:\n${err}")
 endif()
+
+# Coins the disk cannot take to the end: the window's game ends with status 4, its last line naming
+# the store it could not save.
+file(WRITE ${DATA}/unsaved.txt "wait 0.2\ndisk full\nnative push-points 5\nwait 0.2\n")
+execute_process(
+  COMMAND ${CMAKE_COMMAND} -E env SDL_AUDIODRIVER=dummy LSAN_OPTIONS=exitcode=0
+          ${ON_DISPLAY} -- ${EXE} --data-dir ${DATA}/unsaved-store --net down --script ${DATA}/unsaved.txt
+  RESULT_VARIABLE status
+  ERROR_VARIABLE err)
+string(STRIP "${err}" err)
+string(REGEX MATCH "[^\n]*$" last "${err}")
+if(NOT status EQUAL 4 OR NOT last MATCHES "^zivara-quiz: ending with changes that could not be saved, lost: .*UserDefault.xml")
+  message(FATAL_ERROR "coins unsaved at the end in a window: status ${status}, last line \"${last}\":\n${err}")
+endif()
