@@ -23,10 +23,10 @@
 #include "base/Director.h"
 #include "base/ccLog.h"
 #include "platform/Application.h"
+#include "platform/FileUtils.h"
 #include "platform/GLView.h"
 #include "network/HttpClient.h"
 #include "platform/UserDefault.h"
-#include "platform/WholeFile.h"
 #include "testing/EngineTesting.h"
 #include "testing/WriteFault.h"
 
@@ -101,7 +101,7 @@ bool isInteger(const std::string& s) {
 // Whole or not at all: a dump cut short by a full disk or a file-size limit
 // leaves no file at the name.
 bool writeFile(const std::string& path, const std::string& content) {
-    return cocos2d::writeWholeFile(path, content.data(), content.size());
+    return cocos2d::FileUtils::writeFileWhole(path, content);
 }
 
 }  // namespace

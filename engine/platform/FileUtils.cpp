@@ -643,6 +643,29 @@ int putInPlace(const DataFolder::Target& target, const std::string& tmpName)
     return 0;
 }
 
+// Writes `text` to a new temporary file beside `name` in the open folder
+// (synced first when `sync`) and closes it: 0 with its name in `tmpName`, or
+// the error, with no temporary file left.
+int writeTemporary(int dirFd, const std::string& name, const std::string& text, bool sync, std::string& tmpName)
+{
+    const int fd = createTemporaryFile(dirFd, name, tmpName);
+    if (fd < 0) {
+        return errno;
+    }
+    int error = 0;
+    if (!writeAll(fd, text) || (sync && ::fsync(fd) != 0)) {
+        error = errno;
+    }
+    // A file system may report a failed write only at close.
+    if (::close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        ::unlinkat(dirFd, tmpName.c_str(), 0);
+    }
+    return error;
+}
+
 bool writeThroughTemporary(const std::string& path, const std::string& text)
 {
     DataFolder::Target target;
@@ -652,28 +675,16 @@ bool writeThroughTemporary(const std::string& path, const std::string& text)
         return false;
     }
     std::string tmpName;
-    int fd = -1;
     int error = 0;
     if (testing::failWriteIfInjected(path)) {
         error = errno;  // as the write itself would fail: a full disk, a folder gone
-    } else if ((fd = createTemporaryFile(target.dirFd, target.name, tmpName)) < 0) {
-        error = errno;
-        log("FileUtils: cannot write a temporary file beside \"%s\": %s", escapeForLog(path).c_str(),
-            std::strerror(error));
+    } else if ((error = writeTemporary(target.dirFd, target.name, text, true, tmpName)) != 0) {
+        log("FileUtils: cannot save \"%s\": %s", escapeForLog(path).c_str(), std::strerror(error));
     } else {
-        if (!writeAll(fd, text) || ::fsync(fd) != 0) {
-            error = errno;
-        }
-        if (::close(fd) != 0 && error == 0) {
-            error = errno;
-        }
-        if (target.foreign && error == 0) {
+        if (target.foreign) {
             testing::takeStepDone();
         }
-        if (error == 0) {
-            error = putInPlace(target, tmpName);
-        }
-        if (error != 0) {
+        if ((error = putInPlace(target, tmpName)) != 0) {
             ::unlinkat(target.dirFd, tmpName.c_str(), 0);
             log("FileUtils: cannot save \"%s\": %s", escapeForLog(path).c_str(), std::strerror(error));
         }
@@ -763,6 +774,29 @@ bool FileUtils::writeFileDurably(const std::string& path, const std::string& tex
 int FileUtils::lastWriteError()
 {
     return s_lastWriteError;
+}
+
+bool FileUtils::writeFileWhole(const std::string& path, const std::string& bytes)
+{
+    // In the folder the path names, as it is: none is made.
+    const std::string name = baseNameOf(path);
+    const int dirFd = ::open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (name.empty() || dirFd < 0) {
+        errno = dirFd < 0 ? errno : EISDIR;
+        if (dirFd >= 0) {
+            ::close(dirFd);
+        }
+        return false;
+    }
+    std::string tmpName;
+    int error = writeTemporary(dirFd, name, bytes, false, tmpName);
+    if (error == 0 && ::renameat(dirFd, tmpName.c_str(), dirFd, name.c_str()) != 0) {
+        error = errno;
+        ::unlinkat(dirFd, tmpName.c_str(), 0);
+    }
+    ::close(dirFd);
+    errno = error;
+    return error == 0;
 }
 
 bool FileUtils::isForeignStateFile(int error)

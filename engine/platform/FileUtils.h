@@ -88,6 +88,13 @@ public:
     static bool writeFileDurably(const std::string& path, const std::string& bytes);
     // The error of the last write that failed (0: none has).
     static int lastWriteError();
+    // Replaces the file at `path` whole or not at all, through a temporary
+    // file of its own as writeFileDurably does, but without its syncs: for
+    // what a tester reads (screenshots, scene dumps), not for the game's
+    // state. When any step fails (a full disk, a file-size limit) nothing is
+    // left beside it, what was at `path` stays, and the answer is false with
+    // errno saying why. Logs nothing.
+    static bool writeFileWhole(const std::string& path, const std::string& bytes);
 
     // How many things set aside beside one state file are kept.
     static constexpr int kKeptAsideCopies = 5;

@@ -10,7 +10,7 @@
 #include <new>
 #include <string>
 
-#include "platform/WholeFile.h"
+#include "platform/FileUtils.h"
 
 namespace cocos2d {
 
@@ -117,7 +117,7 @@ bool savePNGFile(SDL_Surface* surface, const std::string& path, std::string& why
         why = "the encoder wrote nothing";
         return false;
     }
-    if (!writeWholeFile(path, buffer.bytes.data(), buffer.bytes.size())) {
+    if (!FileUtils::writeFileWhole(path, buffer.bytes)) {
         why = std::strerror(errno);
         return false;
     }
