@@ -441,8 +441,8 @@ long long asideNumber(const std::string& name, const std::string& base)
 // own (closedir closes that one, not `dirFd`); null when it cannot be read.
 // The folder is opened afresh: a duplicate of `dirFd` would share its read
 // position, which an earlier listing through `dirFd` (or through another
-// duplicate of it, as the held data folder hands out) leaves at the end, and
-// two listings at once would move each other's. Only a folder that may no
+// duplicate of it) leaves at the end, and two listings at once would move
+// each other's. Only a folder that may no
 // longer be opened (its permissions changed meanwhile) is listed through a
 // duplicate, rewound first.
 DIR* openListing(int dirFd)
