@@ -3,9 +3,11 @@
  * window whose _NET_WM_PID is the process, or whose _NET_WM_NAME is the title (a message box,
  * which carries no process id). Or takes them away from outside, as another program can:
  * --destroy destroys each such window, --kill-client cuts the process's connection to the display
- * (XKillClient on the window's owner). --shown only looks: whether such a window is on screen.
+ * (XKillClient on the window's owner). --shown only looks: whether such a window is on screen;
+ * --id raises each one on screen above the others and prints its id (0x..., a line each), for a
+ * picture of it.
  *
- *     send_close [--destroy | --kill-client | --shown] PID
+ *     send_close [--destroy | --kill-client | --shown | --id] PID
  *     send_close --name TITLE
  *
  * Exit status: 0 when a window was asked (or destroyed, or its client cut off, or is shown), 1 when
@@ -66,10 +68,11 @@ int main(int argc, char** argv)
     const char* title = argc == 3 && strcmp(argv[1], "--name") == 0 ? argv[2] : NULL;
     const int destroy = argc == 3 && strcmp(argv[1], "--destroy") == 0;
     const int killClient = argc == 3 && strcmp(argv[1], "--kill-client") == 0;
-    const int shown = argc == 3 && strcmp(argv[1], "--shown") == 0;
+    const int printId = argc == 3 && strcmp(argv[1], "--id") == 0;
+    const int shown = printId || (argc == 3 && strcmp(argv[1], "--shown") == 0);
     const long pid = argc == 2 || destroy || killClient || shown ? strtol(argv[argc - 1], &end, 10) : 0;
     if (!title && (pid <= 0 || *end)) {
-        fprintf(stderr, "usage: send_close [--destroy | --kill-client | --shown] PID | send_close --name TITLE\n");
+        fprintf(stderr, "usage: send_close [--destroy | --kill-client | --shown | --id] PID | send_close --name TITLE\n");
         return 2;
     }
     Display* display = XOpenDisplay(NULL);
@@ -92,8 +95,14 @@ int main(int argc, char** argv)
                 continue;
             if (shown) {
                 XWindowAttributes attributes;
-                sent += XGetWindowAttributes(display, children[i], &attributes) &&
-                        attributes.map_state == IsViewable;
+                if (XGetWindowAttributes(display, children[i], &attributes) &&
+                    attributes.map_state == IsViewable) {
+                    ++sent;
+                    if (printId) {
+                        XRaiseWindow(display, children[i]);
+                        printf("0x%lx\n", (unsigned long)children[i]);
+                    }
+                }
                 continue;
             }
             if (destroy || killClient) {
