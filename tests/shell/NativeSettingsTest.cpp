@@ -71,7 +71,8 @@ TEST_F(NativeSettingsTest, EveryDamagedFileIsKeptUnderItsOwnNameTheNewestFew)
         store("damaged " + std::to_string(n));
         defaults()->reload();
         EXPECT_FALSE(defaults()->hasKey("HWSCORERECODE"));
-        EXPECT_FALSE(fs::exists(path())) << "set aside, not left to be found again";
+        // The log says new settings are saved in its place: they are, at once.
+        EXPECT_EQ(contents(path()), "{}") << "set aside, and new settings saved in its place";
     }
     std::vector<std::string> expected;
     for (int n = 3; n <= 7; ++n) expected.push_back("native-settings.json.corrupt-" + std::to_string(n));
