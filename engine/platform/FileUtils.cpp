@@ -379,8 +379,10 @@ bool isTemporaryName(const std::string& name)
 // Creates a new, empty temporary file beside `name` in the open folder and
 // opens it for writing. O_EXCL with O_NOFOLLOW: whatever is already at a
 // name (a file, a link planted where a writer is expected) makes it try
-// another name, never opens it. -1 with errno set when none could be made.
-int createTemporaryFile(int dirFd, const std::string& name, std::string& tmpName)
+// another name, never opens it. Made with `mode` less the umask (the
+// player's state: for the player alone). -1 with errno set when none could
+// be made.
+int createTemporaryFile(int dirFd, const std::string& name, std::string& tmpName, mode_t mode = 0600)
 {
     // Each thread draws its own names (the URL cache writes from its download threads), and so
     // does each process: a forked child would otherwise draw the very names its parent draws next.
@@ -397,8 +399,7 @@ int createTemporaryFile(int dirFd, const std::string& name, std::string& tmpName
         for (size_t i = 0; i < kTemporarySuffixLength; ++i) {
             candidate += kTemporaryLetters[draw() % letters];
         }
-        // The player's own state: for the player alone.
-        int fd = ::openat(dirFd, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        int fd = ::openat(dirFd, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0) {
             tmpName = candidate;
             return fd;
@@ -752,10 +753,11 @@ int putInPlace(const DataFolder::Target& target, const std::string& tmpName)
 
 // Writes `text` to a new temporary file beside `name` in the open folder
 // (synced first when `sync`) and closes it: 0 with its name in `tmpName`, or
-// the error, with no temporary file left.
-int writeTemporary(int dirFd, const std::string& name, const std::string& text, bool sync, std::string& tmpName)
+// the error, with no temporary file left. Its mode is `mode` less the umask.
+int writeTemporary(int dirFd, const std::string& name, const std::string& text, bool sync, std::string& tmpName,
+                   mode_t mode = 0600)
 {
-    const int fd = createTemporaryFile(dirFd, name, tmpName);
+    const int fd = createTemporaryFile(dirFd, name, tmpName, mode);
     if (fd < 0) {
         return errno;
     }
@@ -896,7 +898,8 @@ bool FileUtils::writeFileWhole(const std::string& path, const std::string& bytes
         return false;
     }
     std::string tmpName;
-    int error = writeTemporary(dirFd, name, bytes, false, tmpName);
+    // Made to be shared, as any file the player asks for: the umask's mode.
+    int error = writeTemporary(dirFd, name, bytes, false, tmpName, 0666);
     if (error == 0 && ::renameat(dirFd, tmpName.c_str(), dirFd, name.c_str()) != 0) {
         error = errno;
         ::unlinkat(dirFd, tmpName.c_str(), 0);
