@@ -38,6 +38,7 @@
 #include "platform/WindowView.h"
 #include "renderer/FontResolver.h"
 #include "testing/EngineTesting.h"
+#include "testing/WriteFault.h"
 
 namespace {
 
@@ -213,24 +214,34 @@ void setUpServices(const Options& options) {
 
 // The end of the game: everything it holds is saved (in the data folder at
 // its path, taken again if it left it). 0, or kExitUnsaved with the game's
-// last line (said when it ends) naming what could not be written and why.
+// last line (said when it ends) naming each file that could not be written
+// and why.
 int saveAtEnd() {
     AppController::shareInstance()->applicationWillTerminate();
-    std::string unsaved;
-    auto add = [&unsaved](const std::string& path) {
-        unsaved += (unsaved.empty() ? "\"" : ", \"") + cocos2d::escapeForLog(path) + "\"";
+    // A path that cannot hold the state now holds none of it, whatever was
+    // written before into the folder that left it: every store counts as
+    // unsaved, changed or not.
+    cocos2d::DataFolder::checkPath();
+    const std::string folderWhy = cocos2d::DataFolder::unavailableReason();
+    const int writeError = cocos2d::FileUtils::lastWriteError();
+    std::string lost;
+    auto count = [&](const std::string& path, bool unsaved, const std::string& refused) {
+        if (folderWhy.empty() && !unsaved) return;
+        std::string why = folderWhy;
+        if (why.empty()) why = refused;
+        if (why.empty()) {
+            why = writeError != 0 ? "the last write failed: " + std::string(std::strerror(writeError))
+                                  : "it was never written";
+        }
+        lost += (lost.empty() ? "\"" : ", \"") + cocos2d::escapeForLog(path) + "\" (" + why + ")";
     };
-    if (cocos2d::UserDefault::getInstance()->hasUnsavedChanges()) add(cocos2d::UserDefault::getFilePath());
-    if (PlatformDefaults::getInstance()->hasUnsavedChanges()) add(PlatformDefaults::getInstance()->filePath());
-    if (unsaved.empty()) return 0;
-    std::string why = cocos2d::DataFolder::unavailableReason();
-    if (why.empty()) {
-        const int error = cocos2d::FileUtils::lastWriteError();
-        why = error != 0 ? "the last write failed: " + std::string(std::strerror(error)) : "the log above says why";
-    }
+    cocos2d::UserDefault* store = cocos2d::UserDefault::getInstance();
+    count(cocos2d::UserDefault::getFilePath(), store->hasUnsavedChanges(), store->whyRefused());
+    PlatformDefaults* settings = PlatformDefaults::getInstance();
+    count(settings->filePath(), settings->hasUnsavedChanges(), settings->whyRefused());
+    if (lost.empty()) return 0;
     // Said last, whatever ends the game: see Application::sayLastWords.
-    cocos2d::Application::setLastWords("zivara-quiz: ending with changes that could not be saved, lost: " + unsaved +
-                                       " (" + why + ")");
+    cocos2d::Application::setLastWords("zivara-quiz: ending with changes that could not be saved, lost: " + lost);
     return kExitUnsaved;
 }
 
@@ -329,6 +340,10 @@ int main(int argc, char** argv) {
         std::fputs(CommandLine::usage().c_str(), stdout);
         return 0;
     }
+    // A test's switch left in a player's environment makes the game kill
+    // itself or fail its saves with no other word: said here, first.
+    for (const std::string& line : cocos2d::testing::switchesSet())
+        std::fprintf(stderr, "zivara-quiz: %s\n", line.c_str());
 
     // A script that cannot run should fail before the game starts.
     Script script;

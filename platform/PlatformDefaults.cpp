@@ -129,6 +129,7 @@ void PlatformDefaults::load()
     m_loaded = true;
     m_values.clear();
     m_unreadable = false;
+    m_refusal.clear();
     const std::string path = filePath();
     std::string text;
     int error = 0;
@@ -137,14 +138,14 @@ void PlatformDefaults::load()
         if (cocos2d::FileUtils::isForeignStateFile(error)) {
             // No settings file the game wrote (a link, a FIFO, a device, a
             // folder, a huge file): out of the way, and new settings from here on.
-            const std::string why = "is " + cocos2d::FileUtils::describeReadError(error);
-            m_unreadable = cocos2d::FileUtils::setAside(path, why).empty();
+            setAsideAndSave(path, "is " + cocos2d::FileUtils::describeReadError(error));
             return;
         }
         // A file the program may not read is the player's to fix: what it
         // holds (points not yet turned into coins) must survive until it can
         // be read again.
         m_unreadable = true;
+        m_refusal = "it may not be read: " + cocos2d::FileUtils::describeReadError(error);
         cocos2d::log("native settings: cannot read %s (%s); running on defaults, and nothing is saved until it can "
                      "be read",
                      cocos2d::escapeForLog(path).c_str(), cocos2d::FileUtils::describeReadError(error).c_str());
@@ -153,21 +154,29 @@ void PlatformDefaults::load()
 
     std::vector<std::string> skipped;
     if (!readEntries(text, m_values, &skipped)) {
-        m_unreadable = cocos2d::FileUtils::setAside(path, "is damaged").empty();
+        setAsideAndSave(path, "is damaged");
         return;
     }
     for (const std::string& key : skipped)
         cocos2d::log("native settings: the entry \"%s\" of %s cannot be read; left out",
                      cocos2d::escapeForLog(key).c_str(), cocos2d::escapeForLog(path).c_str());
-    if (skipped.empty()) return;
     // The file as it was goes aside, then the readable entries are saved, so
-    // the next start finds no damage again.
-    if (cocos2d::FileUtils::setAside(path, "holds entries that cannot be read").empty()) {
-        // Kept in place, a save would erase the entries left out.
+    // the next start finds no damage again (kept in place, a save would
+    // erase the entries left out).
+    if (!skipped.empty()) setAsideAndSave(path, "holds entries that cannot be read");
+}
+
+bool PlatformDefaults::setAsideAndSave(const std::string& path, const std::string& why)
+{
+    if (cocos2d::FileUtils::setAside(path, why).empty()) {
         m_unreadable = true;
-        return;
+        m_refusal = "what stands there " + why + " and cannot be set aside";
+        return false;
     }
-    save();
+    // The log said a new file is saved in its place: so it is, now (or,
+    // should that fail, with the next change or flush).
+    m_unsaved = true;
+    return save();
 }
 
 bool PlatformDefaults::save()

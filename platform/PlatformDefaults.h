@@ -43,6 +43,9 @@ public:
     // taken again); true when they are saved.
     bool saveWhole();
     bool hasUnsavedChanges() const { return m_unsaved; }
+    // Why nothing is written over the file ("" when it may be): it may not
+    // be read, or what stands there could not be set aside.
+    std::string whyRefused() const { return m_unreadable ? m_refusal : std::string(); }
 
     // Told after every write that was tried: true when the settings are
     // saved, false when the write failed. Not told of a write refused over a
@@ -75,6 +78,10 @@ private:
     static bool readEntries(const std::string& text, std::map<std::string, Value>& values,
                             std::vector<std::string>* skipped);
     void load();
+    // Sets aside what stands at the file's path (`why` says what is wrong
+    // with it) and saves the settings in its place; when it cannot be set
+    // aside, nothing is written over it. False when it could not be.
+    bool setAsideAndSave(const std::string& path, const std::string& why);
     // Writes the settings (unless the file may not be read) and tells the
     // save observer of a write tried; false when they stay unsaved.
     bool save();
@@ -87,6 +94,7 @@ private:
     bool m_loaded = false;
     // The file may not be read (or could not be set aside): never write over it.
     bool m_unreadable = false;
+    std::string m_refusal;  // why, for the last line of a game that ends unsaved
     // A change in memory that the file does not hold yet.
     bool m_unsaved = false;
     std::function<void(bool)> m_saveObserver;

@@ -87,13 +87,59 @@ std::vector<std::string> partsWithin(const Held& h, const std::string& path)
     return parts;
 }
 
-// Whether the path names the folder held: the same folder, its last part
-// not followed.
+// The folder that holds the data folder, opened by walking its path from
+// "/" one part at a time, never through a link: a link anywhere on the path
+// (not only at its last part) leads somewhere else than the path says. With
+// `make`, missing folders on the way are made. -1, errno set, when it cannot
+// be opened (ELOOP or ENOTDIR: a link or something else than a folder
+// stands in a part's place).
+int openParentWithoutLinks(const std::string& dir, bool make)
+{
+    int fd = ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    size_t start = 1;
+    const size_t last = dir.rfind('/');
+    while (fd >= 0 && last != std::string::npos && start < last) {
+        size_t end = dir.find('/', start);
+        const std::string part = dir.substr(start, end - start);
+        start = end + 1;
+        if (part.empty() || part == ".") {
+            continue;
+        }
+        int next = ::openat(fd, part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (next < 0 && errno == ENOENT && make && (::mkdirat(fd, part.c_str(), 0755) == 0 || errno == EEXIST)) {
+            next = ::openat(fd, part.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        }
+        const int error = errno;
+        ::close(fd);
+        fd = next;
+        errno = error;
+    }
+    return fd;
+}
+
+// The last part of the folder's path.
+std::string folderName(const Held& h)
+{
+    const std::string dir = withoutTrailingSlash(h.path);
+    return dir.substr(dir.rfind('/') + 1);
+}
+
+// Whether the path names the folder held: the same folder, found at the
+// path without following a link.
 bool pathNamesHeld(const Held& h)
 {
+    if (h.gone) {
+        return false;
+    }
+    const int parent = openParentWithoutLinks(withoutTrailingSlash(h.path), false);
+    if (parent < 0) {
+        return false;
+    }
     struct stat st;
-    return !h.gone && ::lstat(withoutTrailingSlash(h.path).c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
-           st.st_dev == h.device && st.st_ino == h.inode;
+    const bool same = ::fstatat(parent, folderName(h).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                      S_ISDIR(st.st_mode) && st.st_dev == h.device && st.st_ino == h.inode;
+    ::close(parent);
+    return same;
 }
 
 void holdLock(Held& h, std::unique_ptr<DirectoryLock> lock)
@@ -139,7 +185,8 @@ bool notAFolder(Held& h)
 }
 
 // The path no longer names the folder held: the folder at the path is made
-// (when missing) and locked, and held from now on. False, errno set, while
+// (when missing) and locked, and held from now on, through the folder above
+// it as found at the path without following a link. False, errno set, while
 // that cannot be.
 bool takeAgain(Held& h)
 {
@@ -150,13 +197,26 @@ bool takeAgain(Held& h)
             escapeForLog(dir).c_str());
         h.noted = Noted::Gone;
     }
+    const int parent = openParentWithoutLinks(dir, true);
+    if (parent < 0) {
+        const int error = errno;
+        if (error == ELOOP || error == ENOTDIR) {
+            return notAFolder(h);
+        }
+        return unavailable(h, Noted::Failed, error, "the data folder cannot be made at its path",
+                           "cannot be made again (" + FileUtils::describeReadError(error) +
+                               "); nothing is saved until it can be");
+    }
+    // Made and locked in the folder just found, whatever its path names meanwhile.
+    struct ParentFd {
+        int fd;
+        ~ParentFd() { ::close(fd); }
+    } closeParent{parent};
+    const std::string name = folderName(h);
     struct stat st;
-    if (::lstat(dir.c_str(), &st) != 0) {
-        // Made at its path: the folders above it as they are, the folder
-        // itself new (mkdir never follows a link at its last part).
-        const std::string parent = dir.substr(0, dir.rfind('/'));
-        if (errno != ENOENT || (!parent.empty() && !FileUtils::createDirectory(parent)) ||
-            (::mkdir(dir.c_str(), 0755) != 0 && errno != EEXIST) || ::lstat(dir.c_str(), &st) != 0) {
+    if (::fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (errno != ENOENT || (::mkdirat(parent, name.c_str(), 0755) != 0 && errno != EEXIST) ||
+            ::fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
             const int error = errno;
             return unavailable(h, Noted::Failed, error, "the data folder cannot be made at its path",
                                "cannot be made again (" + FileUtils::describeReadError(error) +
@@ -170,7 +230,7 @@ bool takeAgain(Held& h)
     if (!h.gone || st.st_dev != h.device || st.st_ino != h.inode) {
         auto lock = std::make_unique<DirectoryLock>();
         int error = 0;
-        const DirectoryLock::Result result = lock->lock(h.path, h.lockFileName, error);
+        const DirectoryLock::Result result = lock->lockAt(parent, name, dir, h.lockFileName, error);
         testing::takeStepDone();
         if (result == DirectoryLock::Result::InUse) {
             return unavailable(h, Noted::InUse, EBUSY, "another instance of the game holds the data folder",

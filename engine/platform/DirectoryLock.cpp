@@ -42,6 +42,12 @@ DirectoryLock::Result lockOpenFile(int fd, int& error)
 
 DirectoryLock::Result DirectoryLock::lock(const std::string& dir, const std::string& fileName, int& error)
 {
+    return lockAt(AT_FDCWD, dir, dir, fileName, error);
+}
+
+DirectoryLock::Result DirectoryLock::lockAt(int parentFd, const std::string& name, const std::string& dir,
+                                            const std::string& fileName, int& error)
+{
     if (_fd >= 0) {
         return Result::Locked;
     }
@@ -50,28 +56,31 @@ DirectoryLock::Result DirectoryLock::lock(const std::string& dir, const std::str
     // contents), the directory stays what it was and stays locked.
     // A link at the folder's own place is not followed: the caller names the
     // folder itself (its path resolved once, at start).
-    int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    const int dirFd = ::openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     _failedPath = dir;
     if (dirFd < 0) {
         error = errno;
         return Result::Failed;
     }
+    return lockOpened(dirFd, dir, fileName, error);
+}
+
+DirectoryLock::Result DirectoryLock::lockOpened(int dirFd, const std::string& dir, const std::string& fileName,
+                                                int& error)
+{
     Result result = lockOpenFile(dirFd, error);
     if (result != Result::Locked) {
         ::close(dirFd);
         return result;
     }
     // Then the lock file, which holders that lock only it still look at.
-    std::string path = dir;
-    if (!path.empty() && path.back() != '/') {
-        path += '/';
-    }
-    path += fileName;
-    _failedPath = path;
+    _failedPath = dir + (!dir.empty() && dir.back() != '/' ? "/" : "") + fileName;
     // Read-only is enough for flock and never writes; O_NOFOLLOW refuses a
     // link, O_NONBLOCK keeps a FIFO from stopping the program. Not passed on
-    // to the programs the game starts (a browser for a link).
-    int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    // to the programs the game starts (a browser for a link). Opened in the
+    // folder locked, whatever its path names now.
+    int fd = ::openat(dirFd, fileName.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                      0644);
     if (fd < 0) {
         error = errno;
         ::close(dirFd);

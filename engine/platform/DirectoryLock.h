@@ -27,6 +27,10 @@ public:
     // file cannot be opened or locked. A link or anything else than a
     // regular file in the lock file's place is never opened through.
     Result lock(const std::string& dir, const std::string& fileName, int& error);
+    // The same for the folder `name` in the open folder `parentFd` (a link
+    // there is not followed); `dir` is its path, for failedPath().
+    Result lockAt(int parentFd, const std::string& name, const std::string& dir, const std::string& fileName,
+                  int& error);
     bool isLocked() const { return _fd >= 0; }
     // The locked directory, open for as long as the lock is held (-1 before):
     // it stays the same directory when it is moved or renamed meanwhile.
@@ -36,6 +40,9 @@ public:
     const std::string& failedPath() const { return _failedPath; }
 
 private:
+    // Locks the open folder `dirFd` (given over: closed unless locked), then its lock file.
+    Result lockOpened(int dirFd, const std::string& dir, const std::string& fileName, int& error);
+
     int _dirFd = -1;
     int _fd = -1;
     std::string _failedPath;

@@ -379,8 +379,10 @@ bool isTemporaryName(const std::string& name)
 // Creates a new, empty temporary file beside `name` in the open folder and
 // opens it for writing. O_EXCL with O_NOFOLLOW: whatever is already at a
 // name (a file, a link planted where a writer is expected) makes it try
-// another name, never opens it. -1 with errno set when none could be made.
-int createTemporaryFile(int dirFd, const std::string& name, std::string& tmpName)
+// another name, never opens it. Made with `mode` less the umask (the
+// player's state: for the player alone). -1 with errno set when none could
+// be made.
+int createTemporaryFile(int dirFd, const std::string& name, std::string& tmpName, mode_t mode = 0600)
 {
     // Each thread draws its own names (the URL cache writes from its download threads), and so
     // does each process: a forked child would otherwise draw the very names its parent draws next.
@@ -397,8 +399,7 @@ int createTemporaryFile(int dirFd, const std::string& name, std::string& tmpName
         for (size_t i = 0; i < kTemporarySuffixLength; ++i) {
             candidate += kTemporaryLetters[draw() % letters];
         }
-        // The player's own state: for the player alone.
-        int fd = ::openat(dirFd, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        int fd = ::openat(dirFd, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0) {
             tmpName = candidate;
             return fd;
@@ -537,13 +538,18 @@ bool renameWithoutReplacing(int dirFd, const std::string& from, const std::strin
 // over it there, so that the name never stands empty).
 enum class Aside { Rename, Link };
 
-// Gives what is at `base` in the open folder its name "<base>.corrupt-N", N
+// Gives what is at `from` in the open folder the name "<base>.corrupt-N", N
 // one past the highest such name there (`numbers`, ascending, are theirs),
 // never replacing a name taken. The new name, or "" with the reason in
 // `error`.
-std::string placeAside(int dirFd, const std::string& base, Aside how, std::vector<long long>& numbers, int& error)
+std::string placeAside(int dirFd, const std::string& from, const std::string& base, Aside how,
+                       std::vector<long long>& numbers, int& error)
 {
     numbers = asideNumbers(dirFd, base);
+    if (how == Aside::Link && testing::failLinkIfInjected(from)) {
+        error = errno;
+        return std::string();
+    }
     long long next = firstAsideNumber(numbers);
     for (const long long last = next + 1000;; ++next) {
         if (next > last || next > kLargestAside) {
@@ -552,8 +558,8 @@ std::string placeAside(int dirFd, const std::string& base, Aside how, std::vecto
         }
         const std::string aside = base + kAsideInfix + std::to_string(next);
         const bool placed = how == Aside::Rename
-                                ? renameWithoutReplacing(dirFd, base, aside)
-                                : ::linkat(dirFd, base.c_str(), dirFd, aside.c_str(), 0) == 0;
+                                ? renameWithoutReplacing(dirFd, from, aside)
+                                : ::linkat(dirFd, from.c_str(), dirFd, aside.c_str(), 0) == 0;
         if (placed) {
             return aside;
         }
@@ -590,65 +596,168 @@ void settleAside(int dirFd, const std::string& dir, const std::string& base, con
     }
 }
 
+// Copies the regular file `name` in the open folder to "<name>.corrupt-N"
+// beside it: its bytes go to a temporary file of their own, which is synced
+// and then given that name (never replacing one), so that a copy that is
+// there is whole. The copy's name, or "" with the reason in `error`, and
+// nothing left behind.
+std::string copyAside(int dirFd, const std::string& name, std::vector<long long>& numbers, int& error)
+{
+    const int from = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (from < 0) {
+        error = errno;
+        return std::string();
+    }
+    struct stat st;
+    std::string copyName;
+    int to = -1;
+    if (::fstat(from, &st) != 0) {
+        error = errno;
+    } else if (!S_ISREG(st.st_mode)) {
+        error = EINVAL;  // swapped for something else meanwhile
+    } else if ((to = createTemporaryFile(dirFd, name, copyName)) < 0) {
+        error = errno;
+    } else {
+        error = 0;
+    }
+    char buffer[65536];
+    while (error == 0) {
+        const ssize_t n = ::read(from, buffer, sizeof buffer);
+        if (n == 0) {
+            break;
+        }
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 || !writeAll(to, std::string(buffer, static_cast<size_t>(n)))) {
+            error = errno;
+        }
+    }
+    ::close(from);
+    if (to >= 0) {
+        if (error == 0 && ::fsync(to) != 0) {
+            error = errno;
+        }
+        if (::close(to) != 0 && error == 0) {
+            error = errno;
+        }
+    }
+    std::string aside;
+    if (error == 0) {
+        aside = placeAside(dirFd, copyName, name, Aside::Rename, numbers, error);
+    }
+    if (aside.empty() && to >= 0) {
+        ::unlinkat(dirFd, copyName.c_str(), 0);
+    }
+    return aside;
+}
+
+// Renames `from` to `to` in the open folder, trading their places: what was
+// at `to` is at `from` after. False, errno set, when it cannot be done (EINVAL
+// or ENOSYS: a file system without such a rename).
+bool tradePlaces(int dirFd, const std::string& from, const std::string& to)
+{
+    if (testing::failExchangeIfInjected(to)) {
+        return false;
+    }
+    return ::renameat2(dirFd, from.c_str(), dirFd, to.c_str(), RENAME_EXCHANGE) == 0;
+}
+
 void logSetAside(const std::string& dirPath, const std::string& name, const std::string& why, const std::string& aside)
 {
     log("FileUtils: \"%s\" %s; set aside as \"%s\", a new one is saved in its place",
         escapeForLog(pathIn(dirPath, name)).c_str(), why.c_str(), escapeForLog(pathIn(dirPath, aside)).c_str());
 }
 
+const char kLeftByAnother[] = "was left by another holder of the data folder";
+
 // Puts the synced temporary file `tmpName` in place of `name`: a plain
 // rename, or, where another holder left something at the name, that thing
-// first takes its name "<name>.corrupt-N" beside (a second name where it
-// can have one: a whole file stands at `name` at every instant) and the
-// rename replaces only the name. 0, or the error that left `name` as it was.
+// is kept as "<name>.corrupt-N" and a whole thing stands at `name` at every
+// instant, whenever the program is stopped:
+// - it first gets that second name (a hard link), then the rename replaces
+//   only the name;
+// - where no second name can be made (a file system without hard links, a
+//   file at its link limit, a full folder), a regular file is first copied
+//   to that name (synced), then the rename replaces it;
+// - anything else (a folder, a FIFO, a link) trades places with the
+//   temporary file in one rename, then goes from the temporary's name to
+//   its own (stopped in between, it stays under the temporary's name, which
+//   the next start's cleaning leaves alone, as it is no regular file);
+// - only where no such rename exists either (a folder on vfat), it is
+//   renamed aside first, and for that moment no file stands at `name`.
+// 0, or the error that left `name` as it was.
 int putInPlace(const DataFolder::Target& target, const std::string& tmpName)
 {
+    const int dirFd = target.dirFd;
     std::string aside;
-    bool linked = false;
     std::vector<long long> numbers;
+    int error = 0;
+    enum { Plain, Kept, RenamedAside } how = Plain;
     if (target.foreign) {
-        int error = 0;
-        aside = placeAside(target.dirFd, target.name, Aside::Link, numbers, error);
-        linked = !aside.empty();
+        aside = placeAside(dirFd, target.name, target.name, Aside::Link, numbers, error);
+        how = Kept;
+        struct stat st;
+        if (aside.empty() && error != EEXIST && error != ENOENT &&
+            ::fstatat(dirFd, target.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            if (S_ISREG(st.st_mode)) {
+                aside = copyAside(dirFd, target.name, numbers, error);
+            } else if (tradePlaces(dirFd, tmpName, target.name)) {
+                testing::takeStepDone();
+                numbers = asideNumbers(dirFd, target.name);
+                aside = placeAside(dirFd, tmpName, target.name, Aside::Rename, numbers, error);
+                if (aside.empty()) {
+                    log("FileUtils: \"%s\" %s; set aside as \"%s\" (%s), a new one is saved in its place",
+                        escapeForLog(pathIn(target.dirPath, target.name)).c_str(), kLeftByAnother,
+                        escapeForLog(pathIn(target.dirPath, tmpName)).c_str(), std::strerror(error));
+                    return 0;
+                }
+                testing::takeStepDone();
+                settleAside(dirFd, target.dirPath, target.name, aside, numbers);
+                logSetAside(target.dirPath, target.name, kLeftByAnother, aside);
+                return 0;
+            } else if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
+                aside = placeAside(dirFd, target.name, target.name, Aside::Rename, numbers, error);
+                how = RenamedAside;
+            } else {
+                error = errno;
+            }
+        }
         if (aside.empty() && error == ENOENT) {
-            error = 0;  // gone meanwhile: nothing to set aside
-        } else if (aside.empty() && error != EEXIST) {
-            // No second name for it (a folder, or a file system without
-            // links): renamed aside, then the new file renamed in.
-            aside = placeAside(target.dirFd, target.name, Aside::Rename, numbers, error);
-        }
-        if (aside.empty() && error != 0) {
-            log("FileUtils: \"%s\" was left by another holder of the data folder and cannot be set aside (%s); it "
-                "stays as it is, and nothing is saved over it",
-                escapeForLog(pathIn(target.dirPath, target.name)).c_str(), std::strerror(error));
+            how = Plain;  // gone meanwhile: nothing to set aside
+        } else if (aside.empty()) {
+            log("FileUtils: \"%s\" %s and cannot be set aside (%s); it stays as it is, and nothing is saved over it",
+                escapeForLog(pathIn(target.dirPath, target.name)).c_str(), kLeftByAnother, std::strerror(error));
             return error;
+        } else {
+            testing::takeStepDone();
         }
-        testing::takeStepDone();
     }
-    if (::renameat(target.dirFd, tmpName.c_str(), target.dirFd, target.name.c_str()) != 0) {
-        const int error = errno;
-        if (linked) {
-            // The second name goes; the thing itself stays at its name.
-            ::unlinkat(target.dirFd, aside.c_str(), 0);
-        } else if (!aside.empty()) {
-            renameWithoutReplacing(target.dirFd, aside, target.name);
+    if (::renameat(dirFd, tmpName.c_str(), dirFd, target.name.c_str()) != 0) {
+        error = errno;
+        if (how == Kept) {
+            // The second name or copy goes; the thing itself stays at its name.
+            ::unlinkat(dirFd, aside.c_str(), 0);
+        } else if (how == RenamedAside) {
+            renameWithoutReplacing(dirFd, aside, target.name);
         }
         return error;
     }
-    if (!aside.empty()) {
+    if (how != Plain) {
         testing::takeStepDone();
-        settleAside(target.dirFd, target.dirPath, target.name, aside, numbers);
-        logSetAside(target.dirPath, target.name, "was left by another holder of the data folder", aside);
+        settleAside(dirFd, target.dirPath, target.name, aside, numbers);
+        logSetAside(target.dirPath, target.name, kLeftByAnother, aside);
     }
     return 0;
 }
 
 // Writes `text` to a new temporary file beside `name` in the open folder
 // (synced first when `sync`) and closes it: 0 with its name in `tmpName`, or
-// the error, with no temporary file left.
-int writeTemporary(int dirFd, const std::string& name, const std::string& text, bool sync, std::string& tmpName)
+// the error, with no temporary file left. Its mode is `mode` less the umask.
+int writeTemporary(int dirFd, const std::string& name, const std::string& text, bool sync, std::string& tmpName,
+                   mode_t mode = 0600)
 {
-    const int fd = createTemporaryFile(dirFd, name, tmpName);
+    const int fd = createTemporaryFile(dirFd, name, tmpName, mode);
     if (fd < 0) {
         return errno;
     }
@@ -789,7 +898,8 @@ bool FileUtils::writeFileWhole(const std::string& path, const std::string& bytes
         return false;
     }
     std::string tmpName;
-    int error = writeTemporary(dirFd, name, bytes, false, tmpName);
+    // Made to be shared, as any file the player asks for: the umask's mode.
+    int error = writeTemporary(dirFd, name, bytes, false, tmpName, 0666);
     if (error == 0 && ::renameat(dirFd, tmpName.c_str(), dirFd, name.c_str()) != 0) {
         error = errno;
         ::unlinkat(dirFd, tmpName.c_str(), 0);
@@ -822,7 +932,7 @@ std::string FileUtils::setAsideIn(int dirFd, const std::string& dirPath, const s
 {
     int error = 0;
     std::vector<long long> numbers;
-    const std::string aside = placeAside(dirFd, name, Aside::Rename, numbers, error);
+    const std::string aside = placeAside(dirFd, name, name, Aside::Rename, numbers, error);
     if (aside.empty()) {
         log("FileUtils: \"%s\" %s and cannot be set aside (%s); it stays as it is, and nothing is saved over it",
             escapeForLog(pathIn(dirPath, name)).c_str(), why.c_str(), std::strerror(error));

@@ -93,7 +93,8 @@ public:
     // what a tester reads (screenshots, scene dumps), not for the game's
     // state. When any step fails (a full disk, a file-size limit) nothing is
     // left beside it, what was at `path` stays, and the answer is false with
-    // errno saying why. Logs nothing.
+    // errno saying why. The file gets the mode the umask gives a new file
+    // (it is made to be shared), not the stores' 0600. Logs nothing.
     static bool writeFileWhole(const std::string& path, const std::string& bytes);
 
     // How many things set aside beside one state file are kept.

@@ -276,6 +276,7 @@ ReadResult readEntries(const std::string& path, std::map<std::string, std::strin
 void UserDefault::load(const std::string& path)
 {
     _unreadable = false;
+    _refusal.clear();
     int readError = 0;
     std::string text;
     switch (readEntries(path, _values, readError, text)) {
@@ -283,12 +284,13 @@ void UserDefault::load(const std::string& path)
         if (FileUtils::isForeignStateFile(readError)) {
             // No store the game wrote (a link, a FIFO, a device, a folder, a
             // huge file): out of the way, and a new store from here on.
-            _unreadable = FileUtils::setAside(path, "is " + FileUtils::describeReadError(readError)).empty();
+            setAsideOrRefuse(path, "is " + FileUtils::describeReadError(readError));
             break;
         }
         // A store the game may not read (its permissions) is the player's to
         // fix: left alone, and never written over with what it may hold.
         _unreadable = true;
+        _refusal = "it may not be read: " + FileUtils::describeReadError(readError);
         log("UserDefault: cannot read \"%s\" (%s); running on defaults, and nothing is saved until it can be read",
             escapeForLog(path).c_str(), FileUtils::describeReadError(readError).c_str());
         break;
@@ -298,11 +300,26 @@ void UserDefault::load(const std::string& path)
             log("UserDefault: \"%s\" is empty, starting with an empty store", escapeForLog(path).c_str());
             break;
         }
-        _unreadable = FileUtils::setAside(path, "is damaged").empty();
+        setAsideOrRefuse(path, "is damaged");
         break;
     case ReadResult::Missing:  // first run: nothing stored yet
     case ReadResult::Read:
         break;
+    }
+}
+
+void UserDefault::setAsideOrRefuse(const std::string& path, const std::string& why)
+{
+    if (FileUtils::setAside(path, why).empty()) {
+        _unreadable = true;
+        _refusal = "what stands there " + why + " and cannot be set aside";
+        return;
+    }
+    // The log said a new store is saved in its place: so it is, now (or,
+    // should that fail, at the next flush).
+    _dirty = true;
+    if (_batchDepth == 0 && FileUtils::writeFileDurably(path, serialize())) {
+        _dirty = false;
     }
 }
 
@@ -485,6 +502,12 @@ bool UserDefault::hasUnsavedChanges()
 {
     std::lock_guard<std::mutex> lock(s_mutex);
     return _dirty;
+}
+
+std::string UserDefault::whyRefused()
+{
+    std::lock_guard<std::mutex> lock(s_mutex);
+    return _unreadable ? _refusal : std::string();
 }
 
 void UserDefault::beginBatch()

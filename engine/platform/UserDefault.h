@@ -70,6 +70,9 @@ public:
     bool saveWhole();
     // Whether a write is pending: a change not on disk yet.
     bool hasUnsavedChanges();
+    // Why the store writes nothing over its file ("" when it may): the file
+    // may not be read, or what stands there could not be set aside.
+    std::string whyRefused();
 
     // Writes that belong together (a payment and what it buys) become one
     // durable write: from beginBatch to the matching endBatch every flush is
@@ -98,6 +101,9 @@ private:
     // All of these run with the store's lock held.
     void ensureLoaded();
     void load(const std::string& path);
+    // Sets aside what stands at `path` (`why` says what is wrong with it);
+    // when it cannot be, the store refuses to write over it.
+    void setAsideOrRefuse(const std::string& path, const std::string& why);
     bool findValue(const char* key, std::string& value);
     void store(const char* key, std::string value);
     // What a flush did: nothing to write, held back by a batch, refused over
@@ -115,6 +121,7 @@ private:
     // The file exists but may not be read (or could not be set aside): it
     // must not be written over.
     bool _unreadable = false;
+    std::string _refusal;  // why, for the last line of a game that ends unsaved
     int _batchDepth = 0;
 };
 

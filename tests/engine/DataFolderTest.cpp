@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "platform/DataFolder.h"
 #include "platform/DirectoryLock.h"
 #include "platform/FileUtils.h"
+#include "testing/EngineTesting.h"
 #include "testing/WriteFault.h"
 
 using cocos2d::DataFolder;
@@ -268,9 +270,17 @@ TEST_F(DataFolderTest, NoDescriptorIsLeftOpen)
         return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator());
     };
     ASSERT_TRUE(save(data / "store", "first"));
+    // Screenshots and dumps are written whole, each through its own folder.
+    const fs::path shots = root / "shots";
+    fs::create_directories(shots);
+    ASSERT_TRUE(cocos2d::testing::saveScreenshot((shots / "first.png").string()));
     const auto before = openDescriptors();
     testing::internal::CaptureStderr();
     for (int i = 0; i < 50; ++i) {
+        if (i % 10 == 0) {
+            ASSERT_TRUE(cocos2d::testing::saveScreenshot((shots / "shot.png").string()));
+        }
+        ASSERT_TRUE(FileUtils::writeFileWhole((shots / "dump.json").string(), "{}"));
         ASSERT_TRUE(save(data / "store", "again " + std::to_string(i)));
         ASSERT_TRUE(save(data / "Caches" / "page", "page"));
         std::string bytes;
@@ -293,6 +303,101 @@ TEST_F(DataFolderTest, ALinkInASubfolderPlaceIsNotFollowed)
     EXPECT_FALSE(save(data / "Caches" / "page", "cached"));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot save"), std::string::npos);
     EXPECT_TRUE(fs::is_empty(root / "outside"));
+}
+
+// Another holder's file in a folder taken again, where it can get no second
+// name (a file system without hard links, a file at its link limit, a full
+// folder): it is kept all the same, and a whole thing stands at its name at
+// every instant. A file is first copied aside, synced; anything else trades
+// places with the game's file in one rename; only where neither exists (a
+// folder on vfat) is it renamed aside first.
+TEST_F(DataFolderTest, WhatAnotherHolderLeftIsKeptWhenItCanHaveNoSecondName)
+{
+    enum class Kind { File, Folder, Fifo };
+    struct Case {
+        const char* name;
+        int linkError;
+        Kind kind;
+        bool exchangeRefused;
+    };
+    const Case cases[] = {
+        {"file, no hard links", EPERM, Kind::File, false},
+        {"file at its link limit", EMLINK, Kind::File, false},
+        {"file, folder full", ENOSPC, Kind::File, true},
+        {"folder", EPERM, Kind::Folder, false},
+        {"FIFO", EMLINK, Kind::Fifo, false},
+        {"folder, no rename that trades places", EPERM, Kind::Folder, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataFolder::release();
+        fs::remove_all(root);
+        hold();
+        DataFolder::addStateWriter([this] { return save(data / "settings", "my settings"); });
+        ASSERT_TRUE(save(data / "store", "mine"));
+        // Removed, and made again by another holder that has ended.
+        fs::remove_all(data);
+        fs::create_directories(data);
+        switch (c.kind) {
+        case Kind::File:
+            std::ofstream(data / "store") << "theirs";
+            break;
+        case Kind::Folder:
+            fs::create_directory(data / "store");
+            std::ofstream(data / "store" / "inside") << "theirs";
+            break;
+        case Kind::Fifo:
+            ASSERT_EQ(mkfifo((data / "store").c_str(), 0600), 0);
+            break;
+        }
+        testing::internal::CaptureStderr();
+        ASSERT_EQ(DataFolder::checkPath(), DataFolder::Check::TakenAgain);
+        cocos2d::testing::setLinkError(c.linkError);
+        cocos2d::testing::setExchangeRefused(c.exchangeRefused);
+        const bool saved = save(data / "store", "mine, again");
+        cocos2d::testing::setLinkError(0);
+        cocos2d::testing::setExchangeRefused(false);
+        const std::string logged = testing::internal::GetCapturedStderr();
+
+        EXPECT_EQ(count(logged, "refused (ZQ_FAIL_LINKS"), 1u) << "the link fault did not fire: " << logged;
+        EXPECT_TRUE(saved) << logged;
+        EXPECT_EQ(contentsOf(data / "store"), "mine, again");
+        const fs::path aside = data / "store.corrupt-1";
+        switch (c.kind) {
+        case Kind::File:
+            EXPECT_EQ(contentsOf(aside), "theirs");
+            EXPECT_EQ(fs::status(aside).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+            break;
+        case Kind::Folder:
+            EXPECT_EQ(contentsOf(aside / "inside"), "theirs");
+            EXPECT_EQ(count(logged, "refused (ZQ_FAIL_EXCHANGE"), c.exchangeRefused ? 1u : 0u) << logged;
+            break;
+        case Kind::Fifo:
+            EXPECT_TRUE(fs::is_fifo(fs::symlink_status(aside)));
+            break;
+        }
+        EXPECT_EQ(count(logged, "set aside as"), 1u) << logged;
+        for (const auto& entry : fs::directory_iterator(data)) {
+            EXPECT_EQ(entry.path().filename().string().find(".tmp."), std::string::npos)
+                << "left behind: " << entry.path();
+        }
+    }
+}
+
+// Screenshots and dumps are made to be shared: the mode the umask gives a
+// new file, not the stores' 0600.
+TEST_F(DataFolderTest, AFileWrittenWholeHasTheUmasksMode)
+{
+    for (const mode_t mask : {mode_t(022), mode_t(027)}) {
+        const mode_t before = ::umask(mask);
+        const bool written = FileUtils::writeFileWhole((root / "shot.png").string(), "png");
+        ::umask(before);
+        ASSERT_TRUE(written);
+        struct stat st;
+        ASSERT_EQ(::stat((root / "shot.png").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask) << std::oct << mask;
+        fs::remove(root / "shot.png");
+    }
 }
 
 }  // namespace

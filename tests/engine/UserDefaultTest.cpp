@@ -233,7 +233,10 @@ TEST_F(UserDefaultTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty)
             ASSERT_EQ(aside.size(), 1u);
             EXPECT_EQ(readFile(aside[0]), bytes) << "the damaged bytes are kept";
             EXPECT_NE(logged.find(aside[0].filename().string()), std::string::npos) << logged;
-            EXPECT_FALSE(fs::exists(file));
+            // The log says a new store is saved in its place: it is, at once.
+            EXPECT_TRUE(fs::exists(file));
+            EXPECT_NE(readFile(file), bytes);
+            EXPECT_TRUE(UserDefault::readSaved().empty());
         }
 
         store->setIntegerForKey("hp", 2);

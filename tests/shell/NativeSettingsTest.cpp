@@ -13,6 +13,8 @@
 #include "Bridge.h"
 #include "PlatformDefaults.h"
 #include "ShellTestSupport.h"
+#include "platform/DataFolder.h"
+#include "platform/UserDefault.h"
 #include "testing/WriteFault.h"
 
 namespace {
@@ -71,7 +73,8 @@ TEST_F(NativeSettingsTest, EveryDamagedFileIsKeptUnderItsOwnNameTheNewestFew)
         store("damaged " + std::to_string(n));
         defaults()->reload();
         EXPECT_FALSE(defaults()->hasKey("HWSCORERECODE"));
-        EXPECT_FALSE(fs::exists(path())) << "set aside, not left to be found again";
+        // The log says new settings are saved in its place: they are, at once.
+        EXPECT_EQ(contents(path()), "{}") << "set aside, and new settings saved in its place";
     }
     std::vector<std::string> expected;
     for (int n = 3; n <= 7; ++n) expected.push_back("native-settings.json.corrupt-" + std::to_string(n));
@@ -171,3 +174,38 @@ TEST_F(NativeSettingsTest, WhatIsNoSettingsFileIsSetAsideAndNewSettingsSaved)
 }
 
 }  // namespace
+
+// The two real stores in a data folder moved away while the game runs: the
+// coins were flushed before the move, and after it only a setting changes
+// and is saved. That save takes the path again, and every store goes there
+// whole, the coins too: the next start on the path reads them.
+TEST_F(NativeSettingsTest, ASettingSavedAfterTheFolderMovedTakesEveryStoreAlong)
+{
+    const std::string data = _dir + "/data";
+    fs::create_directory(data);
+    int error = 0;
+    ASSERT_EQ(cocos2d::DataFolder::hold(data + "/", "game.lock", error), cocos2d::DirectoryLock::Result::Locked);
+    struct Release {
+        ~Release() { cocos2d::DataFolder::release(); }
+    } release;
+    cocos2d::UserDefault::setFilePath(data + "/UserDefault.xml");
+    defaults()->setFilePath(data + "/native-settings.json");
+    cocos2d::DataFolder::addStateWriter([] { return cocos2d::UserDefault::getInstance()->saveWhole(); });
+    cocos2d::DataFolder::addStateWriter([] { return PlatformDefaults::getInstance()->saveWhole(); });
+
+    cocos2d::UserDefault::getInstance()->setIntegerForKey("LeftCoins_Number", 100);
+    ASSERT_TRUE(cocos2d::UserDefault::getInstance()->flush());
+    ASSERT_TRUE(defaults()->setInteger("HWSCORERECODE", 40));
+    fs::rename(data, _dir + "/moved");
+
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(defaults()->setBool("SoundOff", true));
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_NE(logged.find("is gone from its path"), std::string::npos) << logged;
+
+    cocos2d::UserDefault::reset();
+    defaults()->reload();
+    EXPECT_EQ(cocos2d::UserDefault::getInstance()->getIntegerForKey("LeftCoins_Number", -1), 100);
+    EXPECT_EQ(defaults()->getInteger("HWSCORERECODE", -1), 40);
+    EXPECT_TRUE(defaults()->getBool("SoundOff"));
+}

@@ -19,11 +19,25 @@ and point the game held, and nothing outside the folder is touched:
 - a link planted at the path, to a folder with a store of its own: nothing
   is written through it (that folder is left exactly as it was) until the
   link goes;
+- a link planted above the path (the folder holding the data folder
+  replaced by a link to a folder with a data folder and a store of its own):
+  the path is walked without following a link, nothing is written through
+  it, and the game ends with status 4;
 - a second game on the path meanwhile: one that ended has its store set
   aside (kept), never written over; one that still runs keeps the folder
   until it ends, and the first game saves nothing there meanwhile. If it
   still holds the folder when the first game ends, the first game ends with
   status 4 and a last line naming what it could not save.
+
+A game that saved its coins and then changes nothing more, whose folder is
+removed and whose path can then hold nothing (a file, a link or a FIFO put
+there, the folder above it made read-only, another game holding the folder
+made there past this game's end), ends with status 4 and a last line naming
+both stores and why: they were written into the folder that is gone.
+
+A game killed at each step of taking its folder back keeps a whole store at
+the name and the other holder's store, also where no second name can be
+made for that store (ZQ_FAIL_LINKS: every hard link fails, as on vfat).
 
 The games stand still at fixed points of their scripts: a run of `dump`
 lines writes more than a pipe holds to standard output, which the test does
@@ -168,6 +182,7 @@ ROWS = [(change, 1, second) for change in ("moved", "removed", "link-repointed")
     ("removed", 2, "none"),  # after the last change: only the end of the game saves
     ("removed", 1, "holds-at-end"),
     ("link-planted", 1, "none"),
+    ("link-above", 1, "none"),  # held to the game's end: status 4
     ("unmounted", 1, "none"),
     ("overlay-removed", 1, "none"),
 ]
@@ -196,6 +211,8 @@ def play(game, scratch, change, when, second):
             return []
         base = layers["merged"]
         mounts.append(base)
+    if change == "link-above":
+        base = os.path.join(row, "parent")
     path = os.path.join(base, "data")
     moved = os.path.join(row, "moved")
     first_target, other_target = os.path.join(row, "first"), os.path.join(row, "other")
@@ -209,11 +226,15 @@ def play(game, scratch, change, when, second):
         os.makedirs(other_target)
         with open(os.path.join(other_target, "UserDefault.xml"), "w") as f:
             f.write(PLANTED_STORE)
+    elif change == "link-above":
+        os.makedirs(os.path.join(other_target, "data"))
+        with open(os.path.join(other_target, "data", "UserDefault.xml"), "w") as f:
+            f.write(PLANTED_STORE)
     os.makedirs(game_dir, exist_ok=True)
     if change != "overlay-removed":
         with open(os.path.join(game_dir, "native-settings.json"), "w") as f:
             f.write(SETTINGS)
-    untouched = snapshot(other_target) if change == "link-planted" else None
+    untouched = snapshot(other_target) if change in ("link-planted", "link-above") else None
     failures = []
 
     def fail(what, who=None):
@@ -231,6 +252,9 @@ def play(game, scratch, change, when, second):
         elif change == "link-planted":
             os.rename(path, moved)
             os.symlink(other_target, path)
+        elif change == "link-above":
+            os.rename(base, moved)
+            os.symlink(other_target, base)
         elif change == "unmounted":
             subprocess.run(["umount", "-l", base], check=True)
             mounts.remove(base)
@@ -265,6 +289,18 @@ def play(game, scratch, change, when, second):
             os.remove(path)  # the path is free for the game again
         first.release()
         status = first.finish()
+        if change == "link-above":
+            last = last_line(first.log)
+            if status != 4 or "could not be saved" not in last or "UserDefault.xml" not in last:
+                fail("a game whose path leads through a link ended: status %s, last line %r" % (status, last), first)
+            if snapshot(other_target) != untouched:
+                fail("the folder the link above the path named was changed: %s" % sorted(snapshot(other_target)))
+            if stores_in(os.path.join(moved, "data")).get("UserDefault.xml") != 200:
+                fail("the folder moved away does not hold what it had (200 coins): %s"
+                     % stores_in(os.path.join(moved, "data")))
+            if len([line for line in first.log if "what stands there is no folder" in line]) != 1:
+                fail("not told once that something else stands at the path", first)
+            return failures
         if second == "holds-at-end":
             last = last_line(first.log)
             if status != 4 or "could not be saved" not in last or "UserDefault.xml" not in last:
@@ -302,21 +338,105 @@ def play(game, scratch, change, when, second):
     return failures
 
 
-def killed_while_taking(game, scratch, steps):
+# A game that saves its coins, stands still, and then ends changing nothing more.
+SAVED_THEN_STILL = "native push-points 100\nwait 1\nexpect saved LeftCoins_Number 100\n" + STOP
+# Why each row's path cannot hold the state, as the last line says it.
+UNSAVED_ROWS = {
+    "file": "something else than a folder stands at its path",
+    "link": "something else than a folder stands at its path",
+    "fifo": "something else than a folder stands at its path",
+    "read-only-parent": "the data folder cannot be made at its path",
+    "held-past-the-end": "another instance of the game holds the data folder",
+}
+
+
+def read_only(folder):
+    """Makes `folder` read-only, also for root (a read-only bind mount of it);
+    a function that undoes it, or None when it cannot be done here."""
+    if os.geteuid() != 0:
+        os.chmod(folder, 0o555)
+        return lambda: os.chmod(folder, 0o755)
+    if not mounted(folder, ["--bind"], folder):
+        return None
+    done = subprocess.run(["mount", "-o", "remount,bind,ro", folder], stdout=subprocess.PIPE,
+                          stderr=subprocess.STDOUT)
+    if done.returncode != 0:
+        subprocess.run(["umount", "-l", folder])
+        print("skipped the read-only-parent row: cannot remount read-only (%s)" % done.stdout.decode().strip())
+        return None
+    return lambda: subprocess.run(["umount", "-l", folder])
+
+
+def unsaved_at_end(game, scratch, what):
+    """The folder removed after the game's last change, and its path made
+    unable to hold the state: the game must end with status 4 and a last line
+    naming both stores and why (nothing of them is at the path)."""
+    parent = os.path.join(scratch, "unsaved-" + what)
+    path = os.path.join(parent, "data")
+    os.makedirs(path)
+    with open(os.path.join(path, "native-settings.json"), "w") as f:
+        f.write(SETTINGS)
+    failures = []
+    first = Game(game, path, SAVED_THEN_STILL)
+    if not first.at_stop():
+        first.proc.kill()
+        return ["%s: the game never reached its stop\n%s" % (what, first.tail())]
+    shutil.rmtree(path)
+    undo, other = None, None
+    if what == "file":
+        open(path, "w").close()
+    elif what == "link":
+        os.symlink(scratch, path)
+    elif what == "fifo":
+        os.mkfifo(path)
+    elif what == "read-only-parent":
+        undo = read_only(parent)
+        if undo is None:
+            first.release()
+            first.finish()
+            return []
+    elif what == "held-past-the-end":
+        other = Game(game, path, SECOND_GAME + STOP)
+        if not other.at_stop():
+            failures.append("%s: the second game never reached its stop\n%s" % (what, other.tail()))
+    try:
+        first.release()
+        status = first.finish()
+    finally:
+        if undo is not None:
+            undo()
+    last = last_line(first.log)
+    why = UNSAVED_ROWS[what]
+    if (status != 4 or "could not be saved" not in last or '/UserDefault.xml" (%s)' % why not in last or
+            '/native-settings.json" (%s)' % why not in last):
+        failures.append("%s: a game whose path holds nothing of its state at the end: status %s, last line %r\n%s"
+                        % (what, status, last, first.tail()))
+    if other is not None:
+        other.release()
+        if other.finish() != 0:
+            failures.append("%s: the second game failed\n%s" % (what, other.tail()))
+    return failures
+
+
+def killed_while_taking(game, scratch, steps, fault=None):
     """The folder is removed and made again by a second game, which leaves
     its store of 55 coins there; the first game takes the folder again at its
     next save and is killed right after step `steps` of that (making the
     folder its own, and each step of the writes that put the second game's
     files aside). At every step a whole store stands at the name, and the 55
-    coins are kept. The first game's exit status (-9 when killed) and a list
-    of failures."""
-    path = os.path.join(scratch, "killed-%d" % steps, "data")
+    coins are kept. `fault`: the value of ZQ_FAIL_LINKS (no second name can
+    be made). The first game's exit status (-9 when killed), a list of
+    failures, and its log."""
+    path = os.path.join(scratch, "killed-%d-%s" % (steps, fault), "data")
     os.makedirs(path)
     failures = []
-    first = Game(game, path, FIRST_GAME, env=dict(os.environ, ZQ_KILL_AFTER_TAKE_STEPS=str(steps)))
+    env = dict(os.environ, ZQ_KILL_AFTER_TAKE_STEPS=str(steps))
+    if fault:
+        env["ZQ_FAIL_LINKS"] = fault
+    first = Game(game, path, FIRST_GAME, env=env)
     if not first.at_stop():
         first.proc.kill()
-        return None, ["killed at step %d: the first game never reached its stop\n%s" % (steps, first.tail())]
+        return None, ["killed at step %d: the first game never reached its stop\n%s" % (steps, first.tail())], []
     shutil.rmtree(path)
     other = Game(game, path, "native push-points 55\nwait 1\nexpect saved LeftCoins_Number 55\n")
     if other.finish() != 0:
@@ -332,20 +452,25 @@ def killed_while_taking(game, scratch, steps):
                         % (steps, status, at_name, sorted(os.listdir(path))))
     if 55 not in stores_in(path).values():
         failures.append("killed at step %d: the second game's 55 coins are gone: %s" % (steps, stores_in(path)))
-    return status, failures
+    return status, failures, first.log
 
 
-def kill_while_taking(game, scratch):
+def kill_while_taking(game, scratch, fault=None):
     """killed_while_taking at step 1, 2, 3 ... until the game gets through
-    the taking unkilled; the switch must have fired at each step before."""
+    the taking unkilled; the switch must have fired at each step before,
+    and the link fault (if any) in the run that got through."""
     failures = []
     for steps in range(1, 30):
-        status, found = killed_while_taking(game, scratch, steps)
+        status, found, log = killed_while_taking(game, scratch, steps, fault)
         failures += found
         if status == 0:
             if steps < 4:
                 failures.append("the taking of the folder ran unkilled after %d steps: the kill switch did not "
                                 "fire at each step" % (steps - 1))
+            if fault and not any("refused (ZQ_FAIL_LINKS" in line for line in log):
+                failures.append("ZQ_FAIL_LINKS=%s never fired:\n%s" % (fault, "\n".join(log[-30:])))
+            if fault and not any("ZQ_FAIL_LINKS is set" in line for line in log):
+                failures.append("ZQ_FAIL_LINKS=%s was not said at start" % fault)
             return failures
         if status != -9:
             return failures + ["killed at step %d: the first game ended with status %s, not killed" % (steps, status)]
@@ -359,6 +484,8 @@ def main():
         with concurrent.futures.ThreadPoolExecutor(max_workers=3) as pool:
             rows = [pool.submit(play, game, scratch, *row) for row in ROWS]
             rows.append(pool.submit(kill_while_taking, game, scratch))
+            rows.append(pool.submit(kill_while_taking, game, scratch, "EPERM"))
+            rows += [pool.submit(unsaved_at_end, game, scratch, what) for what in UNSAVED_ROWS]
             for row in rows:
                 failures += row.result()
     for failure in failures:

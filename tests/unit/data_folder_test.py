@@ -14,6 +14,9 @@
   aside as it is (renamed, with one log line; nothing it leads to is read or
   copied) and a new file is saved: three runs each earning 5 coins keep 15;
   the released game runs past the offer wall's first read.
+- A game that ends on a full disk with offer-wall points waiting in the
+  native settings ends with status 4, its last line naming
+  "native-settings.json" and why.
 
 Usage: data_folder_test.py GAME SOURCE_DIR
 """
@@ -247,6 +250,23 @@ def no_store_in_place(game, src, scratch, name, plant):
     check(not copies_private_bytes(folder), where + "a file in the folder holds the bytes of the private file")
 
 
+def settings_lost_at_end(game, src, scratch):
+    """The disk full from the start; the released game's check takes 40
+    offer-wall points into the native settings, which cannot be written."""
+    folder = os.path.join(scratch, "settings-lost")
+    released = ["--online-config", os.path.join(src, "resources/online-params.json"), "--seed", "3"] + NO_REGION
+    done = run(game, folder, "disk full\nnative offerwall-points 40\nnet up\nawait-http\nwait 3.5\n"
+               "expect scene MenuScene\nwait 35\n", released)
+    lines = done.stderr.splitlines()
+    if "Suppressions used:" in lines:  # a sanitizer's report comes after the game's own last line
+        lines = lines[:lines.index("Suppressions used:")]
+    lines = [line for line in lines if line and not line.startswith("-----")]
+    last = lines[-1] if lines else ""
+    check(done.returncode == 4 and "could not be saved" in last and
+          '/native-settings.json" (the last write failed: No space left on device)' in last,
+          "settings lost at the end: status %s, last line %r" % (done.returncode, last))
+
+
 def main():
     game, src = sys.argv[1], sys.argv[2]
     with tempfile.TemporaryDirectory(prefix="zq-data-folder-") as scratch:
@@ -254,6 +274,7 @@ def main():
             jobs = [pool.submit(no_store_in_place, game, src, scratch, name, plant)
                     for name in ("UserDefault.xml", "native-settings.json")
                     for plant in (fifo, dev_zero, oversize, private_link, directory)]
+            jobs.append(pool.submit(settings_lost_at_end, game, src, scratch))
             one_game_per_folder(game, src, scratch)
             for job in jobs:
                 job.result()
