@@ -488,14 +488,21 @@ void WindowView::handleEvent(const SDL_Event& event)
     case SDL_QUIT:
         _shouldClose = true;
         break;
-    case SDL_SYSWMEVENT:
-        if (DisplayGuard::destroyedOutside(event, _impl->window) && !_impl->destroyedOutside) {
+    case SDL_SYSWMEVENT: {
+        bool destroyed;
+        {
+            // It may ask SDL which X window it draws into: a call on the window.
+            const StateLock::Released released;
+            destroyed = DisplayGuard::destroyedOutside(event, _impl->window);
+        }
+        if (destroyed && !_impl->destroyedOutside) {
             // Closed for the player as the close button would close it.
             log("the window was destroyed by another program; the game ends");
             _impl->destroyedOutside = true;
             _shouldClose = true;
         }
         break;
+    }
     case SDL_WINDOWEVENT:
         if (uncoversFrame(event.window.event)) {
             // What the window showed is gone or stretched: draw it again.
