@@ -223,8 +223,8 @@ void setUpServices(const Options& options) {
 }
 
 // The end of the game: everything it holds is saved (in the data folder at
-// its path, taken again if it left it). 0, or kExitUnsaved after a last line
-// naming what could not be written and why.
+// its path, taken again if it left it). 0, or kExitUnsaved with the game's
+// last line (said when it ends) naming what could not be written and why.
 int saveAtEnd() {
     AppController::shareInstance()->applicationWillTerminate();
     std::string unsaved;
@@ -239,8 +239,9 @@ int saveAtEnd() {
         const int error = cocos2d::FileUtils::lastWriteError();
         why = error != 0 ? "the last write failed: " + std::string(std::strerror(error)) : "the log above says why";
     }
-    std::fprintf(stderr, "zivara-quiz: ending with changes that could not be saved, lost: %s (%s)\n",
-                 unsaved.c_str(), why.c_str());
+    // Said last, whatever ends the game: see Application::sayLastWords.
+    cocos2d::Application::setLastWords("zivara-quiz: ending with changes that could not be saved, lost: " + unsaved +
+                                       " (" + why + ")");
     return kExitUnsaved;
 }
 
@@ -268,6 +269,7 @@ int runHeadless(const Script& script) {
         // reachable from the director until exit, as they would on the phone.
         cocos2d::network::HttpClient::destroyInstance();
         const int saved = saveAtEnd();
+        cocos2d::Application::sayLastWords();
         if (status == 0) status = saved;
     }
     return status;
@@ -317,6 +319,7 @@ int runWindow(const Script* script) {
     cocos2d::network::HttpClient::destroyInstance();
     // Saved at the end of play already (then only its status), or now.
     const int saved = cocos2d::Application::saveAtExit();
+    cocos2d::Application::sayLastWords();
     if (status == 0) status = saved;
     return status;
 }

@@ -37,6 +37,10 @@ std::function<int()> s_saveAtExit;
 // made, what ends the program meanwhile (a teardown stuck in a frozen
 // display) ends it with that status, without saving again.
 std::atomic<int> s_savedAtEnd{-1};
+// The line the program ends with, and whether it was said.
+std::mutex s_lastWordsMutex;
+std::string s_lastWords;
+bool s_lastWordsSaid = false;
 
 // The hook, or going to the background without one (which saves).
 int saveThroughTheHook()
@@ -221,10 +225,27 @@ int Application::saveAtEndOfPlay()
     return status;
 }
 
+void Application::setLastWords(const std::string& line)
+{
+    std::lock_guard<std::mutex> lock(s_lastWordsMutex);
+    s_lastWords = line;
+}
+
+void Application::sayLastWords()
+{
+    std::lock_guard<std::mutex> lock(s_lastWordsMutex);
+    if (!s_lastWordsSaid && !s_lastWords.empty()) {
+        s_lastWordsSaid = true;
+        std::fprintf(stderr, "%s\n", s_lastWords.c_str());
+        std::fflush(stderr);
+    }
+}
+
 void Application::endSaved(const char* why)
 {
     log("%s", why);
     const int status = saveAtExit();
+    sayLastWords();
     std::fflush(nullptr);
     // Not exit(): the loop's thread may be inside the display's library, and
     // what the program holds is saved already.

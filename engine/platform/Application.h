@@ -75,6 +75,12 @@ public:
     // with its status, whatever the other threads are doing (one may be stuck
     // in the display for good).
     [[noreturn]] static void endSaved(const char* why);
+    // A line the program must end with (what it could not save): kept until
+    // it ends and then said once by whatever ends it (sayLastWords()), so that
+    // nothing said meanwhile, by a quit carried out from another thread or a
+    // display lost during the teardown, comes after it.
+    static void setLastWords(const std::string& line);
+    static void sayLastWords();
 
     void setAnimationInterval(double seconds);
     LanguageType getCurrentLanguage() const { return LanguageType::CHINESE; }

@@ -115,18 +115,30 @@ void DisplayGuard::watch(SDL_Window* window)
 #endif
 }
 
-bool DisplayGuard::destroyedOutside(const SDL_Event& event)
+bool DisplayGuard::destroyedOutside(const SDL_Event& event, SDL_Window* drawnInto)
 {
 #ifdef SDL_VIDEO_DRIVER_X11
-    if (event.type == SDL_SYSWMEVENT && event.syswm.msg && event.syswm.msg->subsystem == SDL_SYSWM_X11) {
-        const XEvent& x = event.syswm.msg->msg.x11.event;
-        const unsigned long window = s_window.load();
-        return window && x.type == DestroyNotify && x.xdestroywindow.window == window;
+    if (event.type != SDL_SYSWMEVENT || !event.syswm.msg || event.syswm.msg->subsystem != SDL_SYSWM_X11) {
+        return false;
     }
+    const XEvent& x = event.syswm.msg->msg.x11.event;
+    const unsigned long window = s_window.load();
+    if (!window || x.type != DestroyNotify || x.xdestroywindow.window != window) {
+        return false;
+    }
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (drawnInto && SDL_GetWindowWMInfo(drawnInto, &info) && info.subsystem == SDL_SYSWM_X11 &&
+        info.info.x11.window != window) {
+        watch(drawnInto);
+        return false;
+    }
+    return true;
 #else
     (void)event;
-#endif
+    (void)drawnInto;
     return false;
+#endif
 }
 
 }  // namespace cocos2d

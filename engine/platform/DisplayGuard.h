@@ -37,7 +37,10 @@ public:
     static void watch(SDL_Window* window);
 
     // Whether `event` says the watched window was destroyed (not by us).
-    static bool destroyedOutside(const SDL_Event& event);
+    // `drawnInto` is the program's window: when SDL has made its X window
+    // anew meanwhile (as an OpenGL renderer does), the old one's destruction
+    // is SDL's, and the new one is watched from then on.
+    static bool destroyedOutside(const SDL_Event& event, SDL_Window* drawnInto);
 };
 
 }  // namespace cocos2d

@@ -23,6 +23,7 @@
 #include "platform/ProcessSignals.h"
 #include "platform/StateLock.h"
 #include "platform/VideoStartWatch.h"
+#include "renderer/RecordingRenderer.h"
 #include "renderer/SDLRenderer.h"
 #include "renderer/SoftwareCanvas.h"
 
@@ -31,6 +32,10 @@ namespace cocos2d {
 struct WindowView::Impl {
     SDL_Window* window = nullptr;
     std::unique_ptr<SDLRenderer> renderer;
+    // The frame as the scene draws it, while the loop holds the game's state;
+    // played into the window's renderer once the loop has let go of it (a
+    // renderer's every call may be a request to the display).
+    RecordingRenderer recorded;
     // Software drawing: the frame at the design size, scaled into the window
     // in one pass when shown (null when the GPU scales every quad itself).
     SDL_Texture* frame = nullptr;
@@ -120,25 +125,40 @@ bool hasGraphicsDevice()
     return found;
 }
 
-// True when the renderer's OpenGL is one of Mesa's software rasterisers
-// (llvmpipe, softpipe, swrast), as under Xvfb or a remote display.
-bool drawsGLInSoftware(SDL_Renderer* renderer)
+// What OpenGL says draws for the renderer ("" when it is no OpenGL one).
+std::string glRendererName(SDL_Renderer* renderer)
 {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) {
-        return false;
+        return "";
     }
     using GetString = const unsigned char* (*)(unsigned int);
     auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
     const unsigned int kGLRenderer = 0x1F01;
     const char* name = getString ? reinterpret_cast<const char*>(getString(kGLRenderer)) : nullptr;
-    if (!name) {
-        return false;
-    }
-    const std::string gl(name);
+    return name ? name : "";
+}
+
+// True when the renderer's OpenGL is one of Mesa's software rasterisers
+// (llvmpipe, softpipe, swrast), as under Xvfb or a remote display.
+bool drawsGLInSoftware(SDL_Renderer* renderer)
+{
+    const std::string gl = glRendererName(renderer);
     return gl.find("llvmpipe") != std::string::npos || gl.find("softpipe") != std::string::npos ||
            gl.find("Software Rasterizer") != std::string::npos ||
            gl.find("swrast") != std::string::npos;
+}
+
+// The renderer for the log: SDL's name for it, and what draws behind an
+// OpenGL one ("opengl (llvmpipe (LLVM 15.0.6, 256 bits))").
+std::string describeRenderer(SDL_Renderer* renderer)
+{
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0) {
+        return std::string("? (") + SDL_GetError() + ")";
+    }
+    const std::string gl = glRendererName(renderer);
+    return std::string(info.name) + (gl.empty() ? "" : " (" + gl + ")");
 }
 
 // The renderer of the window. Measured under Xvfb (490 x 870 window, Mesa's
@@ -225,7 +245,11 @@ bool WindowView::startVideo(std::string* why, double answerWithin,
     ProcessSignals::install();
     // Before SDL's video too, which keeps the handlers it finds. A lost
     // display ends the program saved, with the status its save gives.
-    DisplayGuard::install([] { return Application::saveAtExit(); });
+    DisplayGuard::install([] {
+        const int status = Application::saveAtExit();
+        Application::sayLastWords();
+        return status;
+    });
     // Where no display answers, SDL would go on with its off-screen driver: a
     // game nobody sees, holding its data folder until someone kills it. Only
     // the drivers that show a window, unless the player chose one.
@@ -332,6 +356,23 @@ bool WindowView::open(const std::string& viewName)
         Application::endSaved(why.str().c_str());
     });
 
+    // Making the window and its renderer is the display's work, and a display
+    // may stop answering in the middle of it: the state is free meanwhile, so
+    // that a quit request is still carried out, saved.
+    std::string drawsWith;
+    {
+        const StateLock::Released released;
+        if (!makeWindow(viewName, &drawsWith)) {
+            return false;
+        }
+    }
+    log("window: renderer %s", escapeForLog(drawsWith).c_str());
+    _frameSize = _designSize;
+    return true;
+}
+
+bool WindowView::makeWindow(const std::string& viewName, std::string* drawsWith)
+{
     // Portrait, as tall as most of the screen allows.
     const float aspect = _designSize.width / _designSize.height;
     int height = 960;
@@ -352,13 +393,16 @@ bool WindowView::open(const std::string& viewName)
         log("cannot open a window: %s", SDL_GetError());
         return false;
     }
-    DisplayGuard::watch(_impl->window);
     bool software = false;
     SDL_Renderer* renderer = createRenderer(_impl->window, &software);
     if (!renderer) {
         log("cannot draw into the window: %s", SDL_GetError());
         return false;
     }
+    *drawsWith = describeRenderer(renderer);
+    // Only now: an OpenGL renderer makes the window's X window anew, and the
+    // destruction of the first one is SDL's, not another program's.
+    DisplayGuard::watch(_impl->window);
     // Letterboxed scaling of the design frame; SDL maps the mouse back.
     SDL_RenderSetLogicalSize(renderer, int(_designSize.width), int(_designSize.height));
     if (software) {
@@ -375,7 +419,7 @@ bool WindowView::open(const std::string& viewName)
         }
     }
     _impl->renderer = std::make_unique<SDLRenderer>(renderer, _designSize, !_impl->frame);
-    _frameSize = _designSize;
+    _impl->renderer->setDefersReleases(true);
     return true;
 }
 
@@ -445,7 +489,7 @@ void WindowView::handleEvent(const SDL_Event& event)
         _shouldClose = true;
         break;
     case SDL_SYSWMEVENT:
-        if (DisplayGuard::destroyedOutside(event) && !_impl->destroyedOutside) {
+        if (DisplayGuard::destroyedOutside(event, _impl->window) && !_impl->destroyedOutside) {
             // Closed for the player as the close button would close it.
             log("the window was destroyed by another program; the game ends");
             _impl->destroyedOutside = true;
@@ -519,34 +563,41 @@ Renderer* WindowView::beginFrame()
     if (!_impl->renderer || _impl->destroyedOutside) {
         return nullptr;
     }
-    if (_impl->frame) {
-        SDL_SetRenderTarget(_impl->renderer->getSDLRenderer(), _impl->frame);
-    }
     // The director clears the frame before it draws the scene.
-    return _impl->renderer.get();
+    _impl->recorded.reset();
+    return &_impl->recorded;
 }
 
 void WindowView::endFrame()
 {
-    if (!_impl->renderer || _impl->destroyedOutside) {
-        return;
-    }
-    SDL_Renderer* renderer = _impl->renderer->getSDLRenderer();
-    _impl->renderer->setClipRect(Rect::ZERO);
-    // Showing the frame is the display's work: the state is free meanwhile.
-    const StateLock::Released released;
-    if (_impl->frame) {
-        SDL_SetRenderTarget(renderer, nullptr);
-        // The window keeps its pixels between frames and the frame covers
-        // all but the bars: they are painted only when they need it.
-        if (_impl->paintBars) {
-            _impl->paintBars = false;
-            SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-            SDL_RenderClear(renderer);
+    if (_impl->renderer && !_impl->destroyedOutside) {
+        SDLRenderer* target = _impl->renderer.get();
+        SDL_Renderer* renderer = target->getSDLRenderer();
+        // Drawing and showing the frame is the display's work: the state is
+        // free meanwhile.
+        const StateLock::Released released;
+        target->releaseDeferred();
+        if (_impl->frame) {
+            SDL_SetRenderTarget(renderer, _impl->frame);
         }
-        SDL_RenderCopy(renderer, _impl->frame, nullptr, nullptr);
+        _impl->recorded.replay(target);
+        target->setClipRect(Rect::ZERO);
+        if (_impl->frame) {
+            SDL_SetRenderTarget(renderer, nullptr);
+            // The window keeps its pixels between frames and the frame covers
+            // all but the bars: they are painted only when they need it.
+            if (_impl->paintBars) {
+                _impl->paintBars = false;
+                SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+                SDL_RenderClear(renderer);
+            }
+            SDL_RenderCopy(renderer, _impl->frame, nullptr, nullptr);
+        }
+        SDL_RenderPresent(renderer);
     }
-    SDL_RenderPresent(renderer);
+    // The frame's textures are let go with the state held again: a texture
+    // the scene no longer shows goes with its last hold.
+    _impl->recorded.reset();
 }
 
 bool WindowView::renderToPNG(const std::string& path, const std::function<void(Renderer*)>& drawScene)

@@ -57,6 +57,8 @@ private:
 
     WindowView();
     bool open(const std::string& viewName);
+    // The window and its renderer; `drawsWith` names the renderer.
+    bool makeWindow(const std::string& viewName, std::string* drawsWith);
     void handleEvent(const SDL_Event& event);
     void handleMouse(int code, int x, int y);
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "base/ccLog.h"
 #include "renderer/Texture2D.h"
@@ -12,11 +12,11 @@ namespace cocos2d {
 
 namespace {
 
-// Heap-held so textures released during exit never see a destroyed set.
-std::unordered_set<uint64_t>& liveRenderers()
+// Heap-held so textures released during exit never see a destroyed map.
+std::unordered_map<uint64_t, SDLRenderer*>& liveRenderers()
 {
-    static auto* ids = new std::unordered_set<uint64_t>();
-    return *ids;
+    static auto* renderers = new std::unordered_map<uint64_t, SDLRenderer*>();
+    return *renderers;
 }
 
 uint64_t s_nextRendererId = 1;
@@ -29,7 +29,7 @@ SDLRenderer::SDLRenderer(SDL_Renderer* renderer, const Size& designSize, bool sm
     : _renderer(renderer), _designSize(designSize), _smoothScaling(smoothScaling),
       _id(s_nextRendererId++)
 {
-    liveRenderers().insert(_id);
+    liveRenderers().emplace(_id, this);
 }
 
 SDLRenderer::~SDLRenderer()
@@ -40,9 +40,25 @@ SDLRenderer::~SDLRenderer()
     }
 }
 
-bool SDLRenderer::isAlive(uint64_t id)
+void SDLRenderer::releaseCopy(uint64_t id, SDL_Texture* texture)
 {
-    return liveRenderers().count(id) != 0;
+    const auto found = liveRenderers().find(id);
+    if (!texture || found == liveRenderers().end()) {
+        return;
+    }
+    if (found->second->_defersReleases) {
+        found->second->_released.push_back(texture);
+    } else {
+        SDL_DestroyTexture(texture);
+    }
+}
+
+void SDLRenderer::releaseDeferred()
+{
+    for (SDL_Texture* texture : _released) {
+        SDL_DestroyTexture(texture);
+    }
+    _released.clear();
 }
 
 SDL_Texture* SDLRenderer::textureFor(Texture2D* texture)

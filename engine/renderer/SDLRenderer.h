@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "renderer/Renderer.h"
 
@@ -34,9 +35,16 @@ public:
     // texture has no pixels or the copy cannot be made.
     SDL_Texture* textureFor(Texture2D* texture);
 
-    // Whether the renderer with that id still exists (its texture copies
-    // die with it).
-    static bool isAlive(uint64_t id);
+    // Frees a texture copy made by the renderer with that id, when that
+    // renderer still exists (the copies of one gone were freed with it). A
+    // renderer that defers its releases keeps it until releaseDeferred().
+    static void releaseCopy(uint64_t id, SDL_Texture* texture);
+
+    // Texture copies are freed only by releaseDeferred(), never when their
+    // texture goes: a window's renderer is a display's, and the program calls
+    // into the display only where it is ready to wait for it.
+    void setDefersReleases(bool defers) { _defersReleases = defers; }
+    void releaseDeferred();
 
 private:
     void drawSkewed(SDL_Texture* texture, const SDL_Rect& source, int textureWidth,
@@ -48,6 +56,8 @@ private:
     Size _designSize;
     bool _smoothScaling;
     uint64_t _id;
+    bool _defersReleases = false;
+    std::vector<SDL_Texture*> _released;
 };
 
 }  // namespace cocos2d

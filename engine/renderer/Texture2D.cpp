@@ -13,11 +13,8 @@ Texture2D::Backend::Backend(SDL_Surface* pixels) : surface(pixels) {}
 
 Texture2D::Backend::~Backend()
 {
-    // Copies of renderers already gone were freed with their renderer.
     for (const Copy& copy : copies) {
-        if (copy.texture && SDLRenderer::isAlive(copy.rendererId)) {
-            SDL_DestroyTexture(copy.texture);
-        }
+        SDLRenderer::releaseCopy(copy.rendererId, copy.texture);
     }
     SDL_FreeSurface(surface);
 }

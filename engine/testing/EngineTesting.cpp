@@ -23,7 +23,7 @@
 #include "platform/GLView.h"
 #include "platform/HeadlessView.h"
 #include "renderer/SoftwareCanvas.h"
-#include "testing/RecordingRenderer.h"
+#include "renderer/RecordingRenderer.h"
 
 namespace cocos2d {
 namespace testing {

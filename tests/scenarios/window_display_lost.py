@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""A game whose display goes away, or stops answering, ends saved.
+"""A game whose display goes away, or stops answering, ends saved, or says what it could not save.
 
-The game plays in a window on an Xvfb server of this test's own. Once its main menu is up (review
-mode: no timer of its own saves anything meanwhile), its script fills the disk, takes a push of
-coins (their save fails, so they are held in memory only), frees the disk and waits. Then, one game
-per case, side by side, each on its own server:
+The game plays in a window on an Xvfb server of this test's own, drawing with the renderer the test
+is run for (tools/renderers.py). Once its main menu is up (review mode: no timer of its own saves
+anything meanwhile), its script fills the disk, takes a push of coins (their save fails, so they
+are held in memory only), frees the disk (or leaves it full) and waits. Then, one game per case,
+side by side, each on its own server:
 
 - killed: the test kills the whole X server, as a display that crashes or a remote session that
   drops would. The game must end with status 0, say so in exactly one line, and have saved the
@@ -13,10 +14,20 @@ per case, side by side, each on its own server:
   game to quit (SIGTERM). Its loop is stuck in the display and never sees the request; the game
   must still end within 5 s, with status 0, one line saying it did not end in time, and the coins
   on disk.
-
-What the player was given while the disk was full is on disk afterwards.
+- killed, disk full / stopped, disk full: the same with the disk still full at the end: the coins
+  cannot be saved, and the game must say so in its last line and end with status 4.
+- stopped while drawing: the same as stopped, but the display stops answering in the middle of a
+  frame: the game's next quad, once the coins wait in memory, stops the X server and never returns
+  (a preloaded shim, tools/stop_display_shim.c, does both and says so), as a drawing call that is a
+  request to a frozen display (OpenGL on a remote one) would. The scenes drawn meanwhile come from
+  the script, which switches screens every second. The state is the game's own all the while it
+  draws: the quit must be carried out within 5 s, status 0, the coins on disk.
+- stopped at set-up: the X server is stopped as the game starts to make its window's renderer (the
+  same shim), then the game is asked to quit. It holds nothing unsaved yet: it must end within 5 s
+  with status 0 (or 2, the display refused), never 4.
 
     window_display_lost.py --exe zivara-quiz --src SOURCE_DIR --data SCRATCH_DIR
+                           --stop-shim SHIM.so [--renderer software|opengl|device]
 """
 
 import argparse
@@ -30,27 +41,43 @@ import time
 import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "tools"))
+import renderers  # noqa: E402
 from on_display import start_server, stop_server  # noqa: E402
 
 COINS = "30"
 # The menu first (its set-up logs a line), then the credit the disk cannot take; the scene graph dumped
-# on standard output tells the test that the disk is free again. The waits are real time in a
-# window: the first is a generous bound for the loading screen, the last outlasts the test.
+# on standard output tells the test that the disk is free again (or, left full, that the push is
+# done). The waits are real time in a window: the first is a generous bound for the loading screen,
+# the last outlasts the test.
 SCRIPT = """wait 20
 disk full
 native push-points %s
-disk ok
+%s
 dump
+%s
 wait 600
-""" % COINS
+"""
+SWITCHING = "wait 1\ngoto SetScene\nwait 1\ngoto MenuScene\n" * 90
 MENU_LINE = "MenuScene::initUI"
 FAILED_SAVE_LINE = "PlatformUtil: progress could not be saved"
 LOST_LINE = "the connection to the display was lost"
 LAST_WORDS = LOST_LINE + "; saving and ending"
 STUCK_LINE = "the game did not end within"
+UNSAVED_LINE = re.compile(r'zivara-quiz: ending with changes that could not be saved, lost: "[^"]*/UserDefault\.xml"')
 CREDITED_WITHIN = 180.0  # the loading screen, the script's first wait, and a busy sanitizer build
 ENDED_WITHIN = 60.0
 QUIT_STUCK_WITHIN = 5.0  # a quit request with the display frozen: carried out within a few seconds
+SET_UP_WITHIN = 60.0  # to the window's renderer
+
+# name: (what is done to the display, the disk freed before, the status expected)
+CASES = {
+    "killed": ("kill", True, (0,)),
+    "stopped": ("stop", True, (0,)),
+    "killed, disk full": ("kill", False, (4,)),
+    "stopped, disk full": ("stop", False, (4,)),
+    "stopped while drawing": ("stop while drawing", True, (0,)),
+    "stopped at set-up": ("stop at set-up", None, (0, 2)),
+}
 
 
 def saved_coins(store):
@@ -85,14 +112,18 @@ class Log:
         return "".join(self.lines)
 
 
-def run_case(case, exe, data):
-    """One game on a server of its own, its display killed or stopped once the coins wait in memory: the
-    failures (a list of strings), the game's log after them."""
-    store = os.path.join(data, case, "store")
+def run_case(case, exe, data, renderer, shim):
+    """One game on a server of its own, its display killed or stopped as the case says: the failures
+    (a list of strings), the game's log after them."""
+    action, freed, statuses = CASES[case]
+    folder = os.path.join(data, re.sub(r"\W+", "-", case))
+    store = os.path.join(folder, "store")
     os.makedirs(store, exist_ok=True)
-    script = os.path.join(data, case, "display-lost.txt")
+    script = os.path.join(folder, "display-lost.txt")
     with open(script, "w", encoding="utf-8") as f:
-        f.write(SCRIPT)
+        f.write(SCRIPT % (COINS, "disk ok" if freed else "", SWITCHING if action == "stop while drawing" else ""))
+    mark = os.path.join(folder, "stopped.txt")
+    armed = os.path.join(folder, "armed")
 
     server, display = start_server()
     if not server:
@@ -100,61 +131,100 @@ def run_case(case, exe, data):
     env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy", LSAN_OPTIONS="exitcode=0")
     env.pop("WAYLAND_DISPLAY", None)
     env.pop("SDL_VIDEODRIVER", None)
-    game = subprocess.Popen(
-        [exe, "--script", script, "--data-dir", store, "--net", "down",
-         "--region-endpoints", "http://127.0.0.1:9/echo,http://127.0.0.1:9/area?ip="],
-        env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True,
-        errors="replace")
+    if action in ("stop at set-up", "stop while drawing"):
+        env.update(LD_PRELOAD=shim, ZQ_TEST_STOP_SERVER=str(server.pid), ZQ_TEST_STOP_MARK=mark,
+                   ZQ_TEST_STOP_AT="set-up" if action == "stop at set-up" else "draw", ZQ_TEST_STOP_ARMED=armed,
+                   ASAN_OPTIONS=env.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0")
+    command = renderers.command(renderer, [
+        exe, "--script", script, "--data-dir", store, "--net", "down",
+        "--region-endpoints", "http://127.0.0.1:9/echo,http://127.0.0.1:9/area?ip="], env)
+    game = subprocess.Popen(command, env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, text=True, errors="replace")
     log = Log(game.stderr, (MENU_LINE, FAILED_SAVE_LINE))
-    dumped = Log(game.stdout, ("{",))  # the dump after "disk ok"
+    dumped = Log(game.stdout, ("{",))  # the dump after the push
     failures = []
     stopped = False
+
+    def stopped_by_shim():
+        deadline = time.monotonic() + SET_UP_WITHIN
+        while not os.path.exists(mark) and game.poll() is None and time.monotonic() < deadline:
+            time.sleep(0.01)
+        said = open(mark).read() if os.path.exists(mark) else ""
+        if not said.startswith("stopped"):
+            failures.append("the shim did not stop the display (%r; the game %s)"
+                            % (said, "ended" if game.poll() is not None else "runs"))
+            return False
+        return True
+
     try:
-        deadline = time.monotonic() + CREDITED_WITHIN
-        # Both: standard output and standard error are read by threads of their own, either may come first.
-        awaited = (dumped.seen["{"], log.seen[FAILED_SAVE_LINE])
-        while not all(event.is_set() for event in awaited) and game.poll() is None and time.monotonic() < deadline:
-            dumped.seen["{"].wait(0.5)
-        if game.poll() is not None:
-            failures.append("the game ended before its display went (status %d)" % game.returncode)
-        elif not log.seen[FAILED_SAVE_LINE].is_set() or not dumped.seen["{"].is_set():
-            failures.append("no failed save of the pushed coins, then the disk freed, within %.0f s"
-                            % CREDITED_WITHIN)
-        elif not log.seen[MENU_LINE].is_set():
-            failures.append("the coins were pushed before the main menu was up: the script's first wait is "
-                            "too short for this machine")
-        elif saved_coins(store) == COINS:
-            failures.append("the pushed coins were saved before the display went: nothing left for its end")
+        if action == "stop at set-up":
+            if not stopped_by_shim():
+                return ["%s: %s" % (case, failure) for failure in failures] + [
+                    "%s: the game's log:\n%s" % (case, log.text())]
+            stopped = True
         else:
-            if case == "killed":
+            deadline = time.monotonic() + CREDITED_WITHIN
+            # Both: standard output and standard error are read by threads of their own, either may come first.
+            awaited = (dumped.seen["{"], log.seen[FAILED_SAVE_LINE])
+            while not all(event.is_set() for event in awaited) and game.poll() is None and time.monotonic() < deadline:
+                dumped.seen["{"].wait(0.5)
+            if game.poll() is not None:
+                failures.append("the game ended before its display went (status %d)" % game.returncode)
+            elif not log.seen[FAILED_SAVE_LINE].is_set() or not dumped.seen["{"].is_set():
+                failures.append("no failed save of the pushed coins, then the dump, within %.0f s" % CREDITED_WITHIN)
+            elif not log.seen[MENU_LINE].is_set():
+                failures.append("the coins were pushed before the main menu was up: the script's first wait is "
+                                "too short for this machine")
+            elif saved_coins(store) == COINS:
+                failures.append("the pushed coins were saved before the display went: nothing left for its end")
+            if failures:
+                return ["%s: %s" % (case, failure) for failure in failures] + [
+                    "%s: the game's log:\n%s" % (case, log.text())]
+            if action == "kill":
                 server.kill()
-                within, expected = ENDED_WITHIN, [LAST_WORDS]
+            elif action == "stop while drawing":
+                open(armed, "w").close()
+                stopped = stopped_by_shim()
+                if not stopped:
+                    return ["%s: %s" % (case, failure) for failure in failures] + [
+                        "%s: the game's log:\n%s" % (case, log.text())]
             else:
                 server.send_signal(signal.SIGSTOP)
                 stopped = True
-                game.send_signal(signal.SIGTERM)
-                within, expected = QUIT_STUCK_WITHIN, []
-            start = time.monotonic()
-            try:
-                status = game.wait(timeout=within)
-            except subprocess.TimeoutExpired:
-                status = None
-                failures.append("still running %.0f s after its display went" % within)
-            if status is not None:
-                text = log.text()
-                lost = [line.rstrip("\n") for line in text.splitlines() if LOST_LINE in line]
-                stuck = [line for line in text.splitlines() if line.startswith(STUCK_LINE)]
-                print("%s: the game ended with status %s after %.1f s, coins on disk %s" % (
-                    case, status, time.monotonic() - start, saved_coins(store)))
-                if status != 0:
-                    failures.append("status %s, not 0" % status)
-                if lost != expected:
-                    failures.append("the lines about the display: %r, not %r" % (lost, expected))
-                if case == "stopped" and len(stuck) != 1:
-                    failures.append("the lines about a quit the game could not carry out: %r, not one" % stuck)
-                if saved_coins(store) != COINS:
-                    failures.append("the store on disk holds coins %s, not the %s pushed while the disk was full"
-                                    % (saved_coins(store), COINS))
+        if stopped:
+            game.send_signal(signal.SIGTERM)
+        within = ENDED_WITHIN if action == "kill" else QUIT_STUCK_WITHIN
+        start = time.monotonic()
+        try:
+            status = game.wait(timeout=within)
+        except subprocess.TimeoutExpired:
+            status = None
+            failures.append("still running %.0f s after its display went" % within)
+        if status is not None:
+            text = log.text()
+            lines = text.splitlines()
+            lost = [line.rstrip("\n") for line in lines if LOST_LINE in line]
+            stuck = [line for line in lines if line.startswith(STUCK_LINE)]
+            unsaved = [line for line in lines if UNSAVED_LINE.match(line)]
+            print("%s: the game ended with status %s after %.1f s, coins on disk %s" % (
+                case, status, time.monotonic() - start, saved_coins(store)))
+            if status not in statuses:
+                failures.append("status %s, not %s" % (status, " or ".join(map(str, statuses))))
+            if lost != ([LAST_WORDS] if action == "kill" else []):
+                failures.append("the lines about the display: %r" % lost)
+            if action != "kill" and len(stuck) != 1:
+                failures.append("the lines about a quit the game could not carry out: %r, not one" % stuck)
+            if action != "stop at set-up":
+                drew = renderers.check_log(renderer, text)
+                if drew:
+                    failures.append(drew)
+            if freed and saved_coins(store) != COINS:
+                failures.append("the store on disk holds coins %s, not the %s pushed while the disk was full"
+                                % (saved_coins(store), COINS))
+            if freed is False and (len(unsaved) != 1 or lines[-1] != unsaved[0]):
+                failures.append("not one last line saying the coins could not be saved: %r" % unsaved)
+            if freed is None and unsaved:
+                failures.append("a line about unsaved changes from a game that held none: %r" % unsaved)
     finally:
         if game.poll() is None:
             game.kill()
@@ -172,15 +242,20 @@ def main():
     parser.add_argument("--exe", required=True)
     parser.add_argument("--src", required=True)
     parser.add_argument("--data", required=True)
+    parser.add_argument("--stop-shim", required=True)
+    parser.add_argument("--renderer", choices=renderers.RENDERERS, default="software")
     args = parser.parse_args()
+    if args.renderer == "device" and os.geteuid() != 0:
+        print("skipped: a stand-in graphics device needs root (a mount namespace of its own)")
+        return 0
     results = {}
-    threads = [threading.Thread(target=lambda case=case: results.__setitem__(case, run_case(case, args.exe, args.data)))
-               for case in ("killed", "stopped")]
+    threads = [threading.Thread(target=lambda case=case: results.__setitem__(
+        case, run_case(case, args.exe, args.data, args.renderer, args.stop_shim))) for case in CASES]
     for thread in threads:
         thread.start()
     for thread in threads:
         thread.join()
-    failures = [failure for case in ("killed", "stopped") for failure in results.get(case, [case + ": no result"])]
+    failures = [failure for case in CASES for failure in results.get(case, [case + ": no result"])]
     for failure in failures:
         print(failure, file=sys.stderr)
     return 1 if failures else 0

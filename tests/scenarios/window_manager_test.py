@@ -16,8 +16,10 @@ Two games side by side, each in review mode (no network) with coins from a launc
 - restored (_NET_ACTIVE_WINDOW, as a taskbar asks): normal and on screen again, it draws again and
   moves on to the main menu; then closed through the manager as the first, with the same end.
 
+Each way of drawing (tools/renderers.py) is a run of its own, and the log must show it taken.
+
     window_manager_test.py --exe zivara-quiz --src SOURCE_DIR --data SCRATCH_DIR --send-close HELPER
-                           [--renderer software|opengl]
+                           [--renderer software|opengl|device]
 """
 
 import argparse
@@ -31,6 +33,9 @@ import sys
 import threading
 import time
 import xml.etree.ElementTree as ElementTree
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "tools"))
+import renderers  # noqa: E402
 
 MANAGER_WITHIN = 60.0  # seconds for openbox to take the display (its first start may build font caches)
 FRAMED_WITHIN = 60.0  # for a started game's window to sit in the manager's frame
@@ -80,13 +85,15 @@ class Game:
         self.name = name
         self.store = os.path.join(data, name, "store")
         os.makedirs(self.store)
-        env = dict(os.environ, SDL_AUDIODRIVER="dummy", SDL_RENDER_DRIVER=renderer, LSAN_OPTIONS="exitcode=0")
+        self.renderer = renderer
+        env = dict(os.environ, SDL_AUDIODRIVER="dummy", LSAN_OPTIONS="exitcode=0")
         # No online parameters: the loading screen moves on only 4.5 s of game time after the start.
+        command = renderers.command(renderer, [
+            exe, "--data-dir", self.store, "--net", "down",
+            "--region-endpoints", "http://127.0.0.1:9/echo,http://127.0.0.1:9/area?ip=",
+            "--launch-notification", COINS], env)
         self.proc = subprocess.Popen(
-            [exe, "--data-dir", self.store, "--net", "down",
-             "--region-endpoints", "http://127.0.0.1:9/echo,http://127.0.0.1:9/area?ip=",
-             "--launch-notification", COINS],
-            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, errors="replace")
+            command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, errors="replace")
         self.pid = self.proc.pid
         self.reports = []
         self.lines = []
@@ -161,6 +168,9 @@ def close_through_manager(game, helper):
         raise Failed(f"X errors in the log:\n{err}")
     if saved_coins(game.store) != COINS:
         raise Failed(f"the store on disk holds coins {saved_coins(game.store)}, expected {COINS}")
+    drew = renderers.check_log(game.renderer, err)
+    if drew:
+        raise Failed(f"not drawn the {game.renderer} way: {drew}:\n{err}")
 
 
 def closed(game, helper):
@@ -210,11 +220,14 @@ def main():
     parser.add_argument("--src", required=True)
     parser.add_argument("--data", required=True)
     parser.add_argument("--send-close", required=True)
-    parser.add_argument("--renderer", choices=("software", "opengl"), default="software")
+    parser.add_argument("--renderer", choices=renderers.RENDERERS, default="software")
     args = parser.parse_args()
     openbox = shutil.which("openbox")
     if not openbox:
         print("skipped: openbox is missing (deps/apt-packages.txt)")
+        return 0
+    if args.renderer == "device" and os.geteuid() != 0:
+        print("skipped: a stand-in graphics device needs root (a mount namespace of its own)")
         return 0
     helper = Helper(args.send_close)
     if helper.run("--manager")[0] != 1:

@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""The game in a window quits at once when asked, also while it sleeps.
+"""The game in a window draws, and quits at once when asked, also while it sleeps.
 
-One game per way of asking, side by side on one display: each is started on the main menu in
+One game per way of asking, side by side on one display, all drawing with the renderer the test
+is run for (tools/renderers.py; the log must show it taken): each is started on the main menu in
 review mode (no network) and left until it sleeps (its frame reports, `kill -USR1`, show no new
-frame for two seconds; each report must come at once, without waking it), then asked to quit: the
+frame for two seconds; each report must come at once, without waking it). Its window, raised above
+the others, must then show a picture (not one colour, not dark), and once it sleeps again it is
+asked to quit: the
 window manager's close request (WM_DELETE_WINDOW, sent by the send_close helper), SIGTERM, SIGINT
 or SIGHUP. Or its window is taken away by another program: destroyed (send_close --destroy), or
 its connection to the display cut (send_close --kill-client). Each must take its window off the
@@ -14,6 +17,7 @@ left to the leak check (a cut connection ends at once, without the leak check). 
 take longer on a busy machine: the sanitizers' leak check scans the whole memory.
 
     window_quit.py --exe zivara-quiz --src SOURCE_DIR --data SCRATCH_DIR --send-close HELPER
+                   [--renderer software|opengl|device]
 """
 
 import argparse
@@ -26,6 +30,9 @@ import threading
 import time
 import xml.etree.ElementTree as ElementTree
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "tools"))
+import renderers  # noqa: E402
+
 ASLEEP_WITHIN = 180.0  # seconds to the menu, asleep (the loading screen takes a few; a busy machine more)
 # No frame for this long: no timer is due soon (the start-up poll runs once a second), so the
 # window sleeps until it is woken.
@@ -33,23 +40,30 @@ STILL_FOR = 2.0
 QUIT_WITHIN = 1.0
 ENDED_WITHIN = 60.0  # after the window went
 COINS = "30"
+# A window that shows the menu: many colours, and light on the whole (the menu's background is a
+# pale sky). A window left blank is one colour; one drawn black with a few specks is dark.
+PICTURE_COLOURS = 100
+PICTURE_MEAN = 0.3
 
 
 class Game:
-    def __init__(self, name, exe, src, data):
+    def __init__(self, name, exe, src, data, renderer):
         self.name = name
-        self.store = os.path.join(data, re.sub(r"\W+", "-", name), "store")
+        self.folder = os.path.join(data, re.sub(r"\W+", "-", name))
+        self.store = os.path.join(self.folder, "store")
         os.makedirs(self.store)
         env = dict(os.environ, SDL_AUDIODRIVER="dummy", LSAN_OPTIONS="exitcode=0")
+        command = renderers.command(renderer, [
+            exe, "--data-dir", self.store, "--net", "down",
+            "--online-config", os.path.join(src, "resources", "online-params.json"),
+            "--region-endpoints", "http://127.0.0.1:9/echo,http://127.0.0.1:9/area?ip=",
+            "--launch-notification", COINS], env)
         self.proc = subprocess.Popen(
-            [exe, "--data-dir", self.store, "--net", "down",
-             "--online-config", os.path.join(src, "resources", "online-params.json"),
-             "--region-endpoints", "http://127.0.0.1:9/echo,http://127.0.0.1:9/area?ip=",
-             "--launch-notification", COINS],
-            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, errors="replace")
+            command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, errors="replace")
         self.reports = []
         self.errors = []
         self.still_counts, self.still_since = None, 0.0
+        self.pictured = False
         # The main menu is up (it logs its set-up); the loading screen sleeps between its timers too.
         self.on_menu = threading.Event()
         self.reader = threading.Thread(target=self._read, daemon=True)
@@ -84,6 +98,10 @@ class Game:
             self.still_counts, self.still_since = counts, time.monotonic()
         return time.monotonic() - self.still_since >= STILL_FOR
 
+    def wake(self):
+        """Asleep is to be seen afresh (after something that makes it draw)."""
+        self.still_counts, self.still_since = None, 0.0
+
     def stderr(self):
         self.reader.join(5)
         return "".join(self.errors)
@@ -106,7 +124,11 @@ def main():
     parser.add_argument("--src", required=True)
     parser.add_argument("--data", required=True)
     parser.add_argument("--send-close", required=True)
+    parser.add_argument("--renderer", choices=renderers.RENDERERS, default="software")
     args = parser.parse_args()
+    if args.renderer == "device" and os.geteuid() != 0:
+        print("skipped: a stand-in graphics device needs root (a mount namespace of its own)")
+        return 0
     # The games must see the signals with their usual meaning, whatever started this test.
     for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
         if signal.getsignal(number) == signal.SIG_IGN:
@@ -129,11 +151,31 @@ def main():
             time.sleep(0.01)
         return None
 
+    def picture_failure(game):
+        """None when the game's window, raised above the others, shows a picture; else why not."""
+        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
+        ids = subprocess.run([args.send_close, "--id", str(game.proc.pid)], env=env, capture_output=True,
+                             text=True).stdout.split()
+        if len(ids) != 1:
+            return f"{game.name}: not one window on screen to take a picture of: {ids}"
+        time.sleep(0.5)  # raised: the part the others hid is drawn again
+        path = os.path.join(game.folder, "window.png")
+        taken = subprocess.run(["/usr/bin/import", "-window", ids[0], path], capture_output=True, text=True)
+        if taken.returncode != 0:
+            return f"{game.name}: no picture of its window: {taken.stderr}"
+        measured = subprocess.run(["/usr/bin/convert", path, "-format", "%k %[fx:mean]", "info:"],
+                                  capture_output=True, text=True).stdout.split()
+        colours, mean = int(measured[0]), float(measured[1])
+        if colours < PICTURE_COLOURS or mean < PICTURE_MEAN:
+            return (f"{game.name}: its window shows {colours} colours, mean {mean:.2f} "
+                    f"(not the menu: {path})")
+        return None
+
     cases = [("close request", helper()), ("window destroyed outside", helper("--destroy")),
              ("display connection cut", helper("--kill-client"))] + [
         (sig.name, lambda game, sig=sig: game.proc.send_signal(sig))
         for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)]
-    games = [(Game(name, args.exe, args.src, args.data), ask) for name, ask in cases]
+    games = [(Game(name, args.exe, args.src, args.data, args.renderer), ask) for name, ask in cases]
     failures = []
     try:
         waiting = list(games)
@@ -146,6 +188,13 @@ def main():
                     waiting.remove((game, ask))
                     continue
                 if not game.asleep():
+                    continue
+                if not game.pictured:
+                    game.pictured = True
+                    failure = picture_failure(game)
+                    if failure:
+                        failures.append(failure)
+                    game.wake()
                     continue
                 counts = game.still_counts
                 waiting.remove((game, ask))
@@ -166,6 +215,9 @@ def main():
                 err = game.stderr()
                 if status != 0:
                     failures.append(f"{game.name}: status {status}:\n{err}")
+                drew = renderers.check_log(args.renderer, err)
+                if drew:
+                    failures.append(f"{game.name}: {drew}:\n{err}")
                 # A window gone fails the requests still made on it: expected, and told by the one line.
                 if "X error" in err:
                     failures.append(f"{game.name}: X errors in the log:\n{err}")

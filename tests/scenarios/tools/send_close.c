@@ -3,7 +3,8 @@
  * _NET_WM_PID is the process, or whose _NET_WM_NAME is the title (a message box, which carries no
  * process id). Or takes them away from outside, as another program can: --destroy destroys each
  * such window, --kill-client cuts the process's connection to the display (XKillClient on the
- * window's owner). --shown only looks: whether such a window is on screen.
+ * window's owner). --shown only looks: whether such a window is on screen; --id raises each one on
+ * screen above the others and prints its id (0x..., a line each), for a picture of it.
  *
  * With a window manager running, the windows sit in its frames, so they are looked for in the whole
  * tree, not only among the root's children. Then the manager itself can be asked, as a taskbar or a
@@ -14,7 +15,7 @@
  * name; --state prints the window's WM_STATE as the manager set it: normal, iconic, withdrawn, or
  * none. send_close --manager only tells whether a manager runs, printing its name.
  *
- *     send_close [--destroy | --kill-client | --shown | --wm-close | --minimise | --activate |
+ *     send_close [--destroy | --kill-client | --shown | --id | --wm-close | --minimise | --activate |
  *                 --managed | --state] PID
  *     send_close --name TITLE
  *     send_close --manager
@@ -30,15 +31,15 @@
 #include <stdlib.h>
 #include <string.h>
 
-enum Mode { CLOSE, DESTROY, KILL_CLIENT, SHOWN, WM_CLOSE, MINIMISE, ACTIVATE, MANAGED, STATE };
+enum Mode { CLOSE, DESTROY, KILL_CLIENT, SHOWN, ID, WM_CLOSE, MINIMISE, ACTIVATE, MANAGED, STATE };
 
 static const struct {
     const char* option;
     enum Mode mode;
 } kModes[] = {
     {"--destroy", DESTROY},   {"--kill-client", KILL_CLIENT}, {"--shown", SHOWN},
-    {"--wm-close", WM_CLOSE}, {"--minimise", MINIMISE},       {"--activate", ACTIVATE},
-    {"--managed", MANAGED},   {"--state", STATE},
+    {"--id", ID},             {"--wm-close", WM_CLOSE},       {"--minimise", MINIMISE},
+    {"--activate", ACTIVATE}, {"--managed", MANAGED},         {"--state", STATE},
 };
 
 /* A window may go while it is looked at (the game ends, a frame is torn down): its requests fail,
@@ -219,7 +220,7 @@ int main(int argc, char** argv)
     const int managerOnly = argc == 2 && strcmp(argv[1], "--manager") == 0;
     const long pid = known && !managerOnly ? strtol(argv[argc - 1], &end, 10) : 0;
     if (!title && !managerOnly && (pid <= 0 || *end)) {
-        fprintf(stderr, "usage: send_close [--destroy | --kill-client | --shown | --wm-close | --minimise | "
+        fprintf(stderr, "usage: send_close [--destroy | --kill-client | --shown | --id | --wm-close | --minimise | "
                         "--activate | --managed | --state] PID | send_close --name TITLE | send_close --manager\n");
         return 2;
     }
@@ -253,7 +254,14 @@ int main(int argc, char** argv)
         unsigned int count = 0;
         switch (mode) {
         case SHOWN:
-            sent += XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+        case ID:
+            if (XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable) {
+                ++sent;
+                if (mode == ID) {
+                    XRaiseWindow(display, window);
+                    printf("0x%lx\n", (unsigned long)window);
+                }
+            }
             break;
         case MANAGED:
             /* In the manager's frame: reparented away from the root. */
@@ -306,7 +314,7 @@ int main(int argc, char** argv)
     free(manager);
     XSync(display, False);
     XCloseDisplay(display);
-    if (!sent && (mode == SHOWN || mode == MANAGED)) return 1;
+    if (!sent && (mode == SHOWN || mode == ID || mode == MANAGED)) return 1;
     if (!sent) {
         if (title) {
             fprintf(stderr, "send_close: no window named \"%s\" takes a close request\n", title);

@@ -7,8 +7,10 @@
 namespace cocos2d {
 
 // A renderer that draws nothing and keeps the calls it got, so two frames can
-// be compared call by call and a kept frame drawn again later. The textures
-// it names stay alive while it holds them.
+// be compared call by call and a kept frame drawn again later (the window
+// draws each frame so: the scene is recorded while the loop holds the game's
+// state, and played into the display after it lets go). The textures it
+// names stay alive while it holds them.
 class RecordingRenderer : public Renderer {
 public:
     RecordingRenderer() = default;

@@ -1,4 +1,4 @@
-#include "testing/RecordingRenderer.h"
+#include "renderer/RecordingRenderer.h"
 
 #include "base/Director.h"
 #include "renderer/Texture2D.h"

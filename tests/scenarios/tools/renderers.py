@@ -1,0 +1,42 @@
+"""The ways the window tests draw, one row each, as players' desktops do:
+
+- software: SDL's software renderer (SDL_RENDER_DRIVER=software), as on a machine with no GPU;
+- opengl: SDL's OpenGL renderer (SDL_RENDER_DRIVER=opengl), on Mesa under Xvfb, which has GLX;
+- device: the default path on a machine with a graphics device (a stand-in render node in a mount
+  namespace of the game's own, see stand_in_device.py): the game tries an accelerated renderer
+  first, finds that its GL draws in software, and draws with SDL's software renderer.
+
+For each: the game's command and environment, and the check that its log shows that way taken.
+"""
+
+import os
+import re
+import sys
+
+RENDERERS = ("software", "opengl", "device")
+# What stand_in_device.py ends with when it cannot make the device (not root).
+SKIPPED = 77
+DEVICE_TRIED = "OpenGL draws in software here; drawing with SDL's software renderer"
+
+
+def command(renderer, argv, env):
+    """The game's command line and environment for that renderer (env is changed in place)."""
+    env.pop("SDL_RENDER_DRIVER", None)
+    if renderer in ("software", "opengl"):
+        env["SDL_RENDER_DRIVER"] = renderer
+        return list(argv)
+    if renderer == "device":
+        helper = os.path.join(os.path.dirname(os.path.abspath(__file__)), "stand_in_device.py")
+        return [sys.executable, helper, "--", *argv]
+    raise ValueError("unknown renderer %r" % renderer)
+
+
+def check_log(renderer, text):
+    """None when the log shows the game drew the way the row is for, else what it shows."""
+    said = re.findall(r"^window: renderer (.*)$", text, re.M)
+    expected = {"software": r"software", "opengl": r"opengl \(.+\)", "device": r"software"}[renderer]
+    if len(said) != 1 or not re.fullmatch(expected, said[0]):
+        return "the renderer lines %r, not one matching %r" % (said, expected)
+    if renderer == "device" and DEVICE_TRIED not in text:
+        return "no line %r: the stand-in device was not seen" % DEVICE_TRIED
+    return None
