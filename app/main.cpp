@@ -133,6 +133,17 @@ bool canCreateFilesIn(const std::string& dir) {
 // falling back to the default would write into the player's real save.
 bool setUpDataDir(const Options& options) {
     cocos2d::FileUtils* files = cocos2d::FileUtils::getInstance();
+    // Only the folders below the home are the game's to make: a home that is
+    // not there is a mistake of the environment, which making it (as root, a
+    // whole tree from /) would hide.
+    const std::string home = options.dataDir.empty() ? cocos2d::FileUtils::missingHomeFolder() : std::string();
+    if (!home.empty()) {
+        std::fprintf(stderr,
+                     "zivara-quiz: the home folder \"%s\" does not exist; no data folder is made under it "
+                     "(set HOME or XDG_DATA_HOME, or give one with --data-dir)\n",
+                     cocos2d::escapeForLog(home).c_str());
+        return false;
+    }
     if (!options.dataDir.empty() &&
         (!files->setWritablePath(options.dataDir) || !canCreateFilesIn(options.dataDir))) {
         std::fprintf(stderr, "zivara-quiz: cannot use %s as the data folder (it must be a writable folder)\n",

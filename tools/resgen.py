@@ -1132,13 +1132,29 @@ def generate(manifest, out_dir, state_path, jobs, verbose=False):
     return 1 if failures else 0
 
 
+def default_jobs(environ=os.environ):
+    """How many steps run at once: CMAKE_BUILD_PARALLEL_LEVEL when it is set, as for the rest of
+    the build, else the cores this process may use. A value that is no number of jobs is said."""
+    try:
+        cores = len(os.sched_getaffinity(0))
+    except (AttributeError, OSError):
+        cores = os.cpu_count() or 4
+    level = environ.get("CMAKE_BUILD_PARALLEL_LEVEL", "")
+    if not level:
+        return cores
+    if level.isascii() and level.isdigit() and int(level) > 0:
+        return int(level)
+    print(f'CMAKE_BUILD_PARALLEL_LEVEL="{level}" is no number of jobs; using the {cores} cores', file=sys.stderr)
+    return cores
+
+
 def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--manifest", required=True)
     parser.add_argument("--out", help="folder that receives the files")
     parser.add_argument("--state", help="where to remember what was made (default: OUT/../resgen-state.json)")
     parser.add_argument("--stamp", help="file touched after a successful run")
-    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 4)
+    parser.add_argument("--jobs", type=int, help="steps at once (default: see default_jobs)")
     parser.add_argument("--check", action="store_true", help="only check the manifest")
     parser.add_argument("--verbose", action="store_true")
     args = parser.parse_args(argv)
@@ -1153,7 +1169,7 @@ def main(argv=None):
         parser.error("--out is needed unless --check is given")
     out = os.path.abspath(args.out)
     state = args.state or os.path.join(os.path.dirname(out), "resgen-state.json")
-    status = generate(args.manifest, out, state, args.jobs, args.verbose)
+    status = generate(args.manifest, out, state, args.jobs or default_jobs(), args.verbose)
     if status == 0 and args.stamp:
         with open(args.stamp, "w", encoding="utf-8") as f:
             f.write("generated\n")

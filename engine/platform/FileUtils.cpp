@@ -53,6 +53,12 @@ bool isRegularFile(const std::string& path)
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool isFolder(const std::string& path)
+{
+    struct stat st;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 std::string homeDirectory()
 {
     const char* home = std::getenv("HOME");
@@ -67,6 +73,20 @@ std::string homeDirectory()
         return found->pw_dir;
     }
     return "/tmp";
+}
+
+// The folder the default data directory goes in, and the home it lies below
+// (empty when XDG_DATA_HOME names the folder).
+std::string defaultDataBase(std::string* home)
+{
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    home->clear();
+    // The XDG rules say a relative XDG_DATA_HOME is to be ignored.
+    if (xdg && xdg[0] == '/') {
+        return xdg;
+    }
+    *home = homeDirectory();
+    return *home + "/.local/share";
 }
 
 }  // namespace
@@ -216,15 +236,15 @@ std::vector<std::string> FileUtils::getSearchPaths() const
 
 std::string FileUtils::getDefaultWritablePath()
 {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    std::string base;
-    // The XDG rules say a relative XDG_DATA_HOME is to be ignored.
-    if (xdg && xdg[0] == '/') {
-        base = xdg;
-    } else {
-        base = homeDirectory() + "/.local/share";
-    }
-    return withTrailingSlash(base) + applicationDirName() + "/";
+    std::string home;
+    return withTrailingSlash(defaultDataBase(&home)) + applicationDirName() + "/";
+}
+
+std::string FileUtils::missingHomeFolder()
+{
+    std::string home;
+    defaultDataBase(&home);
+    return home.empty() || isFolder(home) ? std::string() : home;
 }
 
 std::string FileUtils::getWritablePath() const
@@ -232,7 +252,11 @@ std::string FileUtils::getWritablePath() const
     std::lock_guard<std::mutex> lock(_mutex);
     if (_writablePath.empty()) {
         _writablePath = getDefaultWritablePath();
-        if (!createDirectory(_writablePath)) {
+        const std::string home = missingHomeFolder();
+        if (!home.empty()) {
+            log("FileUtils: the home folder \"%s\" does not exist; no data directory is made under it",
+                escapeForLog(home).c_str());
+        } else if (!createDirectory(_writablePath)) {
             log("FileUtils: cannot create the data directory \"%s\": %s", escapeForLog(_writablePath).c_str(),
                 std::strerror(errno));
         }

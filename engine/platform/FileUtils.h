@@ -41,7 +41,7 @@ public:
 
     // Where the game keeps its state; always ends with '/'. The default is
     // $XDG_DATA_HOME/<program name>/ or ~/.local/share/<program name>/, created on
-    // first use.
+    // first use; below a home only: a home that does not exist is not made.
     std::string getWritablePath() const;
     // Creates the directory (and its parents) if needed; false, with a log
     // line, when it cannot be created (the previous path stays in force).
@@ -49,6 +49,10 @@ public:
 
     // $XDG_DATA_HOME/<program name>/ or ~/.local/share/<program name>/ (not created).
     static std::string getDefaultWritablePath();
+    // The home the default data directory would be made below, when it is no
+    // folder that exists (HOME naming a folder that is gone, or a passwd
+    // entry's /nonexistent); empty when it exists or XDG_DATA_HOME is used.
+    static std::string missingHomeFolder();
 
     // mkdir -p; true when the directory exists afterwards.
     static bool createDirectory(const std::string& dirPath);

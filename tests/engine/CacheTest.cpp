@@ -3,11 +3,10 @@
 // and a picture or text drawn again after it was dropped looks the same.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
+#include "ScratchFolder.h"
 #include "2d/Label.h"
 #include "2d/Sprite.h"
 #include "base/AutoreleasePool.h"
@@ -26,14 +25,7 @@ namespace {
 // 100 x 100 pictures: 40,000 bytes decoded each.
 constexpr size_t kPictureBytes = 100 * 100 * 4;
 
-std::string picturePath(const std::string& name)
-{
-    return ::testing::TempDir() + "zqc-" + std::to_string(::getpid()) + "-" + name + ".png";
-}
-
-// A picture with a gradient and a see-through corner, so a wrong or missing
-// texture cannot pass for the right one.
-std::string writePicture(const std::string& name, uint8_t blue)
+std::string writePicture(const std::string& path, uint8_t blue)
 {
     Image image;
     std::vector<uint8_t> pixels(100 * 100 * 4);
@@ -43,7 +35,6 @@ std::string writePicture(const std::string& name, uint8_t blue)
             image.setPixel(x, y, Color4B(uint8_t(x * 2), uint8_t(y * 2), blue, x + y < 40 ? 0 : 255));
         }
     }
-    const std::string path = picturePath(name);
     EXPECT_TRUE(image.saveToFile(path));
     return path;
 }
@@ -57,7 +48,7 @@ protected:
         textures()->removeAllTextures();
         TextCache::getInstance()->clear();
         for (const char* name : {"a", "b", "c", "d"}) {
-            _paths.push_back(writePicture(name, uint8_t(_paths.size() * 60)));
+            _paths.push_back(writePicture(_scratch.file(std::string(name) + ".png"), uint8_t(_paths.size() * 60)));
         }
     }
     void TearDown() override
@@ -65,9 +56,6 @@ protected:
         AutoreleasePool::getInstance()->clear();
         textures()->setMemoryLimit(TextureCache::kDefaultMemoryLimit);
         TextCache::getInstance()->setMemoryLimit(TextCache::kDefaultMemoryLimit);
-        for (const std::string& path : _paths) {
-            ::unlink(path.c_str());
-        }
     }
 
     static TextureCache* textures() { return TextureCache::getInstance(); }
@@ -85,17 +73,17 @@ protected:
     }
 
     // The frame `node` draws on its own, as PNG bytes read back.
-    static std::vector<uint8_t> drawn(Node* node)
+    std::vector<uint8_t> drawn(Node* node) const
     {
         SoftwareCanvas canvas(200, 200);
-        const std::string path = picturePath("frame");
+        const std::string path = _scratch.file("frame.png");
         EXPECT_TRUE(canvas.renderToPNG(path, [&](Renderer* r) { node->visit(r, DrawContext()); }));
         Image image;
         EXPECT_TRUE(image.initWithImageFile(path));
-        ::unlink(path.c_str());
         return image.getData();
     }
 
+    ScratchFolder _scratch;
     std::vector<std::string> _paths;
 };
 

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <string>
 
+#include "ScratchFolder.h"
 #include "2d/Label.h"
 #include "2d/Sprite.h"
 #include "base/AutoreleasePool.h"
@@ -43,7 +42,7 @@ private:
 const Color4B kBackground(0, 0, 128, 255);
 
 // 40 x 40: red top-left, green top-right, blue bottom-left, white bottom-right.
-std::string quadrantPicture()
+std::string quadrantPicture(const ScratchFolder& scratch)
 {
     Image image;
     std::vector<uint8_t> px(40 * 40 * 4);
@@ -55,13 +54,13 @@ std::string quadrantPicture()
             image.setPixel(x, y, c);
         }
     }
-    std::string path = ::testing::TempDir() + "zqb-" + std::to_string(::getpid()) + "-quadrants.png";
+    const std::string path = scratch.file("quadrants.png");
     EXPECT_TRUE(image.saveToFile(path));
     return path;
 }
 
 // 40 x 40 white, the lower half at half alpha.
-std::string halfClearPicture()
+std::string halfClearPicture(const ScratchFolder& scratch)
 {
     Image image;
     std::vector<uint8_t> px(40 * 40 * 4, 255);
@@ -71,7 +70,7 @@ std::string halfClearPicture()
             image.setPixel(x, y, Color4B(255, 255, 255, 128));
         }
     }
-    std::string path = ::testing::TempDir() + "zqb-" + std::to_string(::getpid()) + "-half-clear.png";
+    const std::string path = scratch.file("half-clear.png");
     EXPECT_TRUE(image.saveToFile(path));
     return path;
 }
@@ -98,7 +97,7 @@ protected:
         GLView* view = GLView::createHeadless("render test");
         ASSERT_TRUE(view->isHeadless());
         ASSERT_EQ(view->beginFrame(), nullptr);
-        const std::string path = ::testing::TempDir() + "zqb-" + std::to_string(::getpid()) + "-frame.png";
+        const std::string path = _scratch.file("frame.png");
         ASSERT_TRUE(view->renderToPNG(path, [&](Renderer* r) { _root->visit(r, DrawContext()); }));
         ASSERT_TRUE(_frame.initWithImageFile(path));
         ASSERT_EQ(_frame.getWidth(), 640);
@@ -139,6 +138,7 @@ protected:
         return maxX < minX ? Rect::ZERO : Rect(minX, minY, maxX - minX, maxY - minY);
     }
 
+    ScratchFolder _scratch;
     Node* _root = nullptr;
     Image _frame;
 };
@@ -150,7 +150,7 @@ protected:
 
 TEST_F(RenderTest, SpritesLandWhereTheTransformPutsThem)
 {
-    const std::string quads = quadrantPicture();
+    const std::string quads = quadrantPicture(_scratch);
     const Color4B red(255, 0, 0, 255), green(0, 255, 0, 255), blue(0, 0, 255, 255),
         white(255, 255, 255, 255);
 
@@ -191,7 +191,7 @@ TEST_F(RenderTest, SpritesLandWhereTheTransformPutsThem)
 
 TEST_F(RenderTest, TintMultipliesAndKeepsAlpha)
 {
-    const std::string half = halfClearPicture();
+    const std::string half = halfClearPicture(_scratch);
     Sprite* tinted = addSprite(half, 100, 100);
     tinted->setColor(Color3B(0, 255, 0));
     Sprite* faded = addSprite(half, 200, 100);

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 
+#include "ScratchFolder.h"
 #include "2d/Sprite.h"
 #include "2d/SpriteFrame.h"
 #include "base/AutoreleasePool.h"
@@ -16,7 +15,8 @@ using namespace cocos2d;
 
 namespace {
 
-std::string writePicture(const std::string& name, int width, int height, const Color4B& color)
+std::string writePicture(const ScratchFolder& scratch, const std::string& name, int width, int height,
+                         const Color4B& color)
 {
     Image image;
     std::vector<uint8_t> pixels(size_t(width) * height * 4);
@@ -27,7 +27,7 @@ std::string writePicture(const std::string& name, int width, int height, const C
         pixels[i + 3] = color.a;
     }
     image.initWithRawData(pixels.data(), width, height);
-    std::string path = ::testing::TempDir() + name;
+    const std::string path = scratch.file(name);
     EXPECT_TRUE(image.saveToFile(path));
     return path;
 }
@@ -44,6 +44,8 @@ int countLines(const std::string& text)
 class SpriteTest : public ::testing::Test {
 protected:
     void TearDown() override { AutoreleasePool::getInstance()->clear(); }
+
+    ScratchFolder _scratch;
 };
 
 }  // namespace
@@ -64,7 +66,7 @@ TEST_F(SpriteTest, MissingPictureGivesOneLogLineAndAnEmptySprite)
 
 TEST_F(SpriteTest, UnreadablePictureIsAlsoAnEmptySprite)
 {
-    std::string path = ::testing::TempDir() + "zqb-" + std::to_string(::getpid()) + "-not-a-picture.png";
+    const std::string path = _scratch.file("not-a-picture.png");
     FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::fputs("this is not a png", f);
@@ -87,15 +89,15 @@ TEST_F(SpriteTest, MissingAnimationFrameIsAnEmptyFrame)
     EXPECT_EQ(frame->getTexture(), nullptr);
     EXPECT_EQ(frame->getOriginalSize(), Size::ZERO);
 
-    Sprite* sprite = Sprite::create(writePicture("frame-host.png", 30, 20, Color4B::WHITE));
+    Sprite* sprite = Sprite::create(writePicture(_scratch, "frame-host.png", 30, 20, Color4B::WHITE));
     sprite->setSpriteFrame(frame);
     EXPECT_EQ(sprite->getContentSize(), Size::ZERO);
 }
 
 TEST_F(SpriteTest, ContentSizeFollowsPictureTextureAndFrame)
 {
-    std::string big = writePicture("big.png", 64, 32, Color4B::RED);
-    std::string small = writePicture("small.png", 10, 12, Color4B::BLUE);
+    std::string big = writePicture(_scratch, "big.png", 64, 32, Color4B::RED);
+    std::string small = writePicture(_scratch, "small.png", 10, 12, Color4B::BLUE);
 
     Sprite* sprite = Sprite::create(big);
     ASSERT_NE(sprite, nullptr);
@@ -121,7 +123,7 @@ TEST_F(SpriteTest, ContentSizeFollowsPictureTextureAndFrame)
 
 TEST_F(SpriteTest, SamePictureSharesOneTexture)
 {
-    std::string path = writePicture("shared.png", 8, 8, Color4B::GREEN);
+    std::string path = writePicture(_scratch, "shared.png", 8, 8, Color4B::GREEN);
     Sprite* a = Sprite::create(path);
     Sprite* b = Sprite::create(path);
     ASSERT_NE(a->getTexture(), nullptr);

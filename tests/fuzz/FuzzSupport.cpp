@@ -35,11 +35,29 @@ public:
 
 }  // namespace
 
+namespace {
+
+// Set once, and kept past the static strings' destructors for removeScratch.
+char s_scratch[4096];
+
+void removeScratch() {
+    std::error_code ignored;
+    std::filesystem::remove_all(s_scratch, ignored);
+}
+
+}  // namespace
+
 const std::string& scratch() {
     static const std::string dir = [] {
-        char pattern[] = "/tmp/zq-fuzz-XXXXXX";
-        if (!mkdtemp(pattern)) std::abort();
-        return std::string(pattern) + "/";
+        const char* tmp = std::getenv("TMPDIR");
+        const std::string pattern = std::string(tmp && *tmp == '/' ? tmp : "/tmp") + "/zq-fuzz-XXXXXX";
+        if (pattern.size() >= sizeof s_scratch) std::abort();
+        pattern.copy(s_scratch, pattern.size());
+        if (!mkdtemp(s_scratch)) std::abort();
+        // A run removes its folder when it ends (libFuzzer ends with exit() once its time or runs are
+        // up); a crash leaves it, beside the input that crashed.
+        std::atexit(removeScratch);
+        return std::string(s_scratch) + "/";
     }();
     return dir;
 }

@@ -17,6 +17,10 @@
 - A game that ends on a full disk with offer-wall points waiting in the
   native settings ends with status 4, its last line naming
   "native-settings.json" and why.
+- With no --data-dir, the data folder goes below the home, and only the
+  folders below it are made: a home that does not exist (or is a file) ends
+  the game with status 2 and one line naming it, making nothing; an
+  absolute XDG_DATA_HOME is used (made when missing) whatever the home.
 
 Usage: data_folder_test.py GAME SOURCE_DIR
 """
@@ -267,6 +271,44 @@ def settings_lost_at_end(game, src, scratch):
           "settings lost at the end: status %s, last line %r" % (done.returncode, last))
 
 
+def default_folder(game, scratch):
+    """Rows: (name, HOME, XDG_DATA_HOME or None, status, where the store lands or None)."""
+    base = os.path.join(scratch, "homes")
+    home = os.path.join(base, "home")
+    os.makedirs(home)
+    a_file = os.path.join(base, "a-file")
+    with open(a_file, "w") as f:
+        f.write("no folder")
+    gone = os.path.join(base, "gone", "home")
+    xdg = os.path.join(base, "xdg", "data")
+    rows = [("home there", home, None, 0, os.path.join(home, ".local/share/zivara-quiz")),
+            ("home missing", gone, None, 2, None),
+            ("home a file", a_file, None, 2, None),
+            ("home missing, XDG_DATA_HOME set", gone, xdg, 0, os.path.join(xdg, "zivara-quiz"))]
+    for name, home_dir, xdg_dir, status, store in rows:
+        env = {k: v for k, v in os.environ.items() if k != "XDG_DATA_HOME"}
+        env["HOME"] = home_dir
+        if xdg_dir:
+            env["XDG_DATA_HOME"] = xdg_dir
+        try:
+            result = subprocess.run([game, "--headless", "--script", "-"] + NO_REGION, input="set store LeftCoins_Number 7\n",
+                                    capture_output=True, text=True, timeout=60, env=env)
+        except subprocess.TimeoutExpired:
+            check(False, "%s: the game did not end" % name)
+            continue
+        where = "default data folder, %s: " % name
+        check(result.returncode == status, where + "status %d, not %d: %s" % (result.returncode, status,
+                                                                             result.stderr[-2000:]))
+        if store:
+            saved = os.path.join(store, "UserDefault.xml")
+            check(os.path.exists(saved) and b">7<" in read(saved), where + "no store saved in " + store)
+        else:
+            said = result.stderr.splitlines()
+            check(len(said) == 1 and said[0].startswith('zivara-quiz: the home folder "%s" does not exist' % home_dir),
+                  where + "expected one line naming the home, got %r" % result.stderr)
+    check(not os.path.exists(os.path.dirname(gone)), "a folder was made above a home that does not exist")
+
+
 def main():
     game, src = sys.argv[1], sys.argv[2]
     with tempfile.TemporaryDirectory(prefix="zq-data-folder-") as scratch:
@@ -276,6 +318,7 @@ def main():
                     for plant in (fifo, dev_zero, oversize, private_link, directory)]
             jobs.append(pool.submit(settings_lost_at_end, game, src, scratch))
             one_game_per_folder(game, src, scratch)
+            default_folder(game, scratch)
             for job in jobs:
                 job.result()
     for failure in FAILURES:
