@@ -16,6 +16,9 @@ side by side, each on its own server:
   on disk.
 - killed, disk full / stopped, disk full: the same with the disk still full at the end: the coins
   cannot be saved, and the game must say so in its last line and end with status 4.
+- killed, folder replaced: as killed, but first the data folder is moved away and a file put at
+  its path: the path cannot hold the game's state, whatever the folder that left holds; the game
+  must say so in its last line and end with status 4.
 - stopped while drawing: the same as stopped, but the display stops answering in the middle of a
   frame: the game's next quad, once the coins wait in memory, stops the X server and never returns
   (a preloaded shim, tools/stop_display_shim.c, does both and says so), as a drawing call that is a
@@ -75,6 +78,7 @@ CASES = {
     "stopped": ("stop", True, (0,)),
     "killed, disk full": ("kill", False, (4,)),
     "stopped, disk full": ("stop", False, (4,)),
+    "killed, folder replaced": ("kill", True, (4,)),
     "stopped while drawing": ("stop while drawing", True, (0,)),
     "stopped at set-up": ("stop at set-up", None, (0, 2)),
 }
@@ -180,6 +184,10 @@ def run_case(case, exe, data, renderer, shim):
             if failures:
                 return ["%s: %s" % (case, failure) for failure in failures] + [
                     "%s: the game's log:\n%s" % (case, log.text())]
+            if case == "killed, folder replaced":
+                os.rename(store, store + ".away")
+                with open(store, "w") as planted:
+                    planted.write("not a folder")
             if action == "kill":
                 server.kill()
             elif action == "stop while drawing":
@@ -218,10 +226,11 @@ def run_case(case, exe, data, renderer, shim):
                 drew = renderers.check_log(renderer, text)
                 if drew:
                     failures.append(drew)
-            if freed and saved_coins(store) != COINS:
+            replaced = case == "killed, folder replaced"
+            if freed and not replaced and saved_coins(store) != COINS:
                 failures.append("the store on disk holds coins %s, not the %s pushed while the disk was full"
                                 % (saved_coins(store), COINS))
-            if freed is False and (len(unsaved) != 1 or lines[-1] != unsaved[0]):
+            if (freed is False or replaced) and (len(unsaved) != 1 or lines[-1] != unsaved[0]):
                 failures.append("not one last line saying the coins could not be saved: %r" % unsaved)
             if freed is None and unsaved:
                 failures.append("a line about unsaved changes from a game that held none: %r" % unsaved)
