@@ -2,13 +2,21 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <iomanip>
+#include <sstream>
+#include <thread>
 
 #include "base/ccLog.h"
+#include "platform/XDisplayAddress.h"
 
 #ifdef SDL_VIDEO_DRIVER_X11
 #include <X11/Xlib.h>
@@ -29,6 +37,37 @@ std::atomic<unsigned long> s_lastWatched{0};
 // requests in a row.
 const int kErrorsLogged = 3;
 std::atomic<int> s_errors{0};
+
+// The connection askXDisplay() holds while the video starts.
+Display* s_held = nullptr;
+
+// Opens the display DISPLAY names; what the X library writes on standard
+// error meanwhile (the server's reason for a refusal) goes to `said`.
+Display* openDisplay(std::string* said)
+{
+    std::fflush(stderr);
+    const int saved = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    const int kept = saved >= 0 ? ::memfd_create("zivara-x-open", MFD_CLOEXEC) : -1;
+    const bool capturing = kept >= 0 && ::dup2(kept, STDERR_FILENO) >= 0;
+    Display* display = XOpenDisplay(nullptr);
+    if (capturing) {
+        ::dup2(saved, STDERR_FILENO);
+        char buffer[512];
+        off_t at = 0;
+        ssize_t n;
+        while (said->size() < 4096 && (n = ::pread(kept, buffer, sizeof buffer, at)) > 0) {
+            said->append(buffer, size_t(n));
+            at += n;
+        }
+    }
+    if (kept >= 0) {
+        ::close(kept);
+    }
+    if (saved >= 0) {
+        ::close(saved);
+    }
+    return display;
+}
 
 int onError(Display* display, XErrorEvent* error)
 {
@@ -82,19 +121,67 @@ void DisplayGuard::install(std::function<int()> lastWords)
 #endif
 }
 
-bool DisplayGuard::askXDisplay()
+DisplayGuard::XAnswer DisplayGuard::askXDisplay(double retryFor, std::string* why)
 {
 #ifdef SDL_VIDEO_DRIVER_X11
     const char* name = std::getenv("DISPLAY");
     if (!name || !*name) {
-        return false;
+        return XAnswer::NoDisplay;
     }
-    if (Display* display = XOpenDisplay(nullptr)) {
-        XCloseDisplay(display);
+    releaseXDisplay();
+    XDisplayAddress address;
+    const bool parsed = address.parse(name);
+    const auto start = std::chrono::steady_clock::now();
+    auto pause = std::chrono::milliseconds(10);
+    for (int cut = 1;; ++cut) {
+        std::string said;
+        if ((s_held = openDisplay(&said))) {
+            return XAnswer::Answered;
+        }
+        while (!said.empty() && (said.back() == '\n' || said.back() == ' ')) {
+            said.pop_back();
+        }
+        if (!said.empty()) {
+            // What the server gave as its reason, as the X library passed it on.
+            *why = "the X server refused the connection: " + said;
+            return XAnswer::Refused;
+        }
+        if (!parsed) {
+            *why = "\"" + escapeForLog(name) + "\" is no X display name";
+            return XAnswer::Absent;
+        }
+        std::string met;
+        if (!address.takesConnections(&met)) {
+            *why = "no X server there: " + met;
+            return XAnswer::Absent;
+        }
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+        if (spent.count() >= retryFor) {
+            std::ostringstream text;
+            text << "the X server took the connection and closed it before answering (" << cut
+                 << (cut == 1 ? " time" : " times") << " in " << std::fixed << std::setprecision(1) << spent.count()
+                 << " s)";
+            *why = text.str();
+            return XAnswer::Cut;
+        }
+        log("the X display \"%s\" closed the connection before answering; trying again", escapeForLog(name).c_str());
+        std::this_thread::sleep_for(pause);
+        pause = std::min(pause * 2, std::chrono::milliseconds(200));
     }
-    return true;
 #else
-    return false;
+    (void)retryFor;
+    (void)why;
+    return XAnswer::NoDisplay;
+#endif
+}
+
+void DisplayGuard::releaseXDisplay()
+{
+#ifdef SDL_VIDEO_DRIVER_X11
+    if (s_held) {
+        XCloseDisplay(s_held);
+        s_held = nullptr;
+    }
 #endif
 }
 

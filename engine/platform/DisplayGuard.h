@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 struct SDL_Window;
 union SDL_Event;
@@ -24,12 +25,28 @@ public:
     // returns the status the program then ends with.
     static void install(std::function<int()> lastWords);
 
-    // Connects to the X display DISPLAY names and disconnects again: returns
-    // once the server has answered, or refused, the connection. Blocks for
-    // as long as a server takes the connection without answering it (a
-    // stopped server, a stalled remote session). False when there is no X
-    // display to ask (DISPLAY unset, no X11 support).
-    static bool askXDisplay();
+    // What asking the X display found.
+    enum class XAnswer {
+        NoDisplay,  // no X display to ask (DISPLAY unset, no X11 support)
+        Answered,   // the server answered: the connection is held (releaseXDisplay)
+        Refused,    // the server answered with a refusal (no authorisation...)
+        Absent,     // nothing takes the connection: no server there
+        Cut,        // the server took the connections but closed them unanswered
+    };
+
+    // Connects to the X display DISPLAY names. Blocks for as long as a
+    // server takes the connection without answering it (a stopped server, a
+    // stalled remote session). A connection the server closes before it
+    // answers is tried again for up to `retryFor` seconds: an X server with
+    // no client left resets, and drops the connections it took meanwhile.
+    // Unless it answered, `why` says what the connection met (the sockets
+    // tried and their errors, or the server's own reason).
+    //
+    // The connection it answered is held until releaseXDisplay(): while a
+    // client stays, the server does not reset under the connections a video
+    // start makes next.
+    static XAnswer askXDisplay(double retryFor, std::string* why);
+    static void releaseXDisplay();
 
     // The window whose destruction by another program destroyedOutside()
     // reports (null: none, before the program destroys its own); SDL hands

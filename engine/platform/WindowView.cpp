@@ -6,12 +6,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "base/AutoreleaseCreate.h"
 #include "base/Director.h"
@@ -88,6 +90,16 @@ bool triesX11(const char* chosen)
         }
     }
     return false;
+}
+
+// How long a display whose server drops connections unanswered (a server
+// resetting as its last client leaves, again and again on a busy machine) is
+// tried again: within the time limit for its answer, leaving SDL's own
+// start the rest.
+double retryTime(double answerWithin)
+{
+    constexpr double kRetryFor = 2.5;
+    return answerWithin > 0 ? std::min(kRetryFor, answerWithin / 2) : kRetryFor;
 }
 
 // Text from outside the program, line by line, for the log.
@@ -250,32 +262,66 @@ bool WindowView::startVideo(std::string* why, double answerWithin,
         Application::sayLastWords();
         return status;
     });
-    // Where no display answers, SDL would go on with its off-screen driver: a
-    // game nobody sees, holding its data folder until someone kills it. Only
-    // the drivers that show a window, unless the player chose one.
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
-    if (!chosen || !*chosen) {
-        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11,wayland", SDL_HINT_OVERRIDE);
-    }
+    const bool chose = chosen && *chosen;
+    const char* waylandDisplay = std::getenv("WAYLAND_DISPLAY");
+    const bool wayland = waylandDisplay && *waylandDisplay;
     std::string kept;
     bool started = false;
     std::string error;
+    std::string xWhy;
     {
         std::unique_ptr<VideoStartWatch> watch;
         if (noAnswer) {
             watch = std::make_unique<VideoStartWatch>(answerWithin, noAnswer);
         }
+        const auto start = std::chrono::steady_clock::now();
         // The X server's first answer is what the time limit is for: SDL's
         // start after it takes many more round trips, each as slow as the
         // link to the display (a remote session), and is not limited. Without
         // an X display to ask, the limit covers SDL's whole start.
-        if (watch && triesX11(chosen) && DisplayGuard::askXDisplay()) {
-            watch->answered();
+        DisplayGuard::XAnswer x = DisplayGuard::XAnswer::NoDisplay;
+        if (triesX11(chosen)) {
+            x = DisplayGuard::askXDisplay(retryTime(answerWithin), &xWhy);
+            if (x == DisplayGuard::XAnswer::Answered && watch) {
+                watch->answered();
+            }
         }
-        started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-        if (!started) {
-            error = SDL_GetError();
+        const bool xRuledOut = x == DisplayGuard::XAnswer::Refused || x == DisplayGuard::XAnswer::Absent;
+        // Where no display answers, SDL would go on with its off-screen
+        // driver: a game nobody sees, holding its data folder until someone
+        // kills it. Only the drivers that show a window on a display named
+        // in the environment (X11 only when its server may take the window),
+        // unless the player chose one.
+        std::string drivers;
+        if (!chose) {
+            if (!xRuledOut && (x != DisplayGuard::XAnswer::NoDisplay || !wayland)) {
+                drivers = "x11";
+            }
+            if (wayland || (drivers.empty() && !xRuledOut)) {
+                drivers += drivers.empty() ? "wayland" : ",wayland";
+            }
+            SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, drivers.c_str(), SDL_HINT_OVERRIDE);
         }
+        if (chose || !drivers.empty()) {
+            for (auto pause = std::chrono::milliseconds(10);; pause = std::min(pause * 2, std::chrono::milliseconds(200))) {
+                started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+                if (started) {
+                    break;
+                }
+                error = SDL_GetError();
+                // The server answered the connection still held, and drops
+                // none of SDL's for a reset meanwhile: one it dropped all the
+                // same (a busy server) is tried again within the same time.
+                const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+                if (x != DisplayGuard::XAnswer::Answered || spent.count() >= retryTime(answerWithin)) {
+                    break;
+                }
+                log("SDL's video did not start on an X display that answered (%s); trying again", error.c_str());
+                std::this_thread::sleep_for(pause);
+            }
+        }
+        DisplayGuard::releaseXDisplay();
         if (watch) {
             kept = watch->finish();
         }
@@ -285,7 +331,16 @@ bool WindowView::startVideo(std::string* why, double answerWithin,
     }
     if (!started) {
         if (why) {
-            *why = "SDL: " + error + (kept.empty() ? "" : "; the display's library said: " + kept);
+            // What the X connection met, then SDL's word for what it tried
+            // besides; the libraries' text only from those that were tried.
+            std::string said = kept.empty() ? "" : "; the display's library said: " + kept;
+            if (xWhy.empty()) {
+                *why = "SDL: " + error + said;
+            } else if (error.empty()) {
+                *why = xWhy + said;
+            } else {
+                *why = "X: " + xWhy + "; SDL: " + error + said;
+            }
         }
         return false;
     }

@@ -89,9 +89,10 @@ def game_env(scratch, **names):
     return env
 
 
-def check_unreachable(exe, scratch, name, env, named, within=ENDS_WITHIN, data_dir=True):
-    """The failures of one row (a list of strings): `named` lists what the game's line must say. With
-    `data_dir` false the game is given no --data-dir: it would make its folder under XDG_DATA_HOME."""
+def check_unreachable(exe, scratch, name, env, named, within=ENDS_WITHIN, data_dir=True, unsaid=()):
+    """The failures of one row (a list of strings): `named` lists what the game's line must say, `unsaid`
+    what its output must not. With `data_dir` false the game is given no --data-dir: it would make its
+    folder under XDG_DATA_HOME."""
     home = os.path.join(scratch, name, "home")
     folder = os.path.join(scratch, name, "data") if data_dir else os.path.join(home, "zivara-quiz")
     env = dict(env, XDG_DATA_HOME=home)
@@ -115,6 +116,8 @@ def check_unreachable(exe, scratch, name, env, named, within=ENDS_WITHIN, data_d
                         % (name, named[0], game.stderr[-2000:]))
     elif any(text not in game.stderr for text in named):
         failures.append("%s: the message does not say %s:\n%s" % (name, " and ".join(named), game.stderr[-2000:]))
+    if any(text in game.stderr for text in unsaid):
+        failures.append("%s: the output says %s:\n%s" % (name, " or ".join(unsaid), game.stderr[-2000:]))
     for made in (folder, home):
         if os.path.lexists(made):
             failures.append("%s: the game left %s behind: %s" % (name, made, sorted(
@@ -172,8 +175,14 @@ def main():
     cannot = "cannot be opened"
     no_answer = "does not answer"
     # name, environment, what the game's line says, the bound for its end
+    # An X display with no server: the line names the socket tried and what the connection met, never
+    # the Wayland library's complaint (no Wayland display was named; XDG_RUNTIME_DIR is unset in one row).
+    no_socket = ['"%s"' % no_server, cannot, '"/tmp/.X11-unix/X%s": No such file or directory' % no_server[1:],
+                 "port %d: " % (6000 + int(no_server[1:]))]
     rows = [
-        ("no-server", game_env(scratch, DISPLAY=no_server), ['"%s"' % no_server, cannot], ENDS_WITHIN),
+        ("no-server", game_env(scratch, DISPLAY=no_server), no_socket, ENDS_WITHIN, True, ["wayland", "Wayland"]),
+        ("no-server-no-runtime-dir", without(game_env(scratch, DISPLAY=no_server), "XDG_RUNTIME_DIR"), no_socket,
+         ENDS_WITHIN, True, ["XDG_RUNTIME_DIR", "wayland", "Wayland"]),
         ("no-compositor", game_env(scratch, WAYLAND_DISPLAY="zq-no-compositor"), ['"zq-no-compositor"', cannot],
          ENDS_WITHIN),
         ("no-runtime-dir", without(game_env(scratch, WAYLAND_DISPLAY="zq-no-compositor"), "XDG_RUNTIME_DIR"),
@@ -190,7 +199,9 @@ def main():
         if server:
             live = dict(DISPLAY=display, XAUTHORITY=auth_file)
             rows += [
-                ("no-cookie", game_env(scratch, DISPLAY=display), ['"%s"' % display, cannot], ENDS_WITHIN),
+                ("no-cookie", game_env(scratch, DISPLAY=display),
+                 ['"%s"' % display, cannot, "the X server refused the connection: Authorization required"],
+                 ENDS_WITHIN, True, ["wayland", "Wayland"]),
                 ("dummy-driver", game_env(scratch, SDL_VIDEODRIVER="dummy", **live),
                  ['"dummy"', "no window", "--headless"], ENDS_WITHIN),
                 ("offscreen-driver", game_env(scratch, SDL_VIDEODRIVER="offscreen", **live),
