@@ -41,11 +41,11 @@ import subprocess
 import sys
 import threading
 import time
-import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "tools"))
 import renderers  # noqa: E402
 from on_display import start_server, stop_server  # noqa: E402
+from window_game import saved_coins  # noqa: E402
 
 COINS = "30"
 # The menu first (its set-up logs a line), then the credit the disk cannot take; the scene graph dumped
@@ -82,17 +82,6 @@ CASES = {
     "stopped while drawing": ("stop while drawing", True, (0,)),
     "stopped at set-up": ("stop at set-up", None, (0, 2)),
 }
-
-
-def saved_coins(store):
-    try:
-        root = ElementTree.parse(os.path.join(store, "UserDefault.xml")).getroot()
-    except (OSError, ElementTree.ParseError) as error:
-        return "no readable store (%s)" % error
-    for entry in root.iter("entry"):
-        if entry.get("key") == "LeftCoins_Number":
-            return entry.text
-    return "nothing"
 
 
 class Log:

@@ -25,17 +25,16 @@ Each way of drawing (tools/renderers.py) is a run of its own, and the log must s
 import argparse
 import ctypes
 import os
-import re
 import shutil
 import signal
 import subprocess
 import sys
 import threading
 import time
-import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "tools"))
 import renderers  # noqa: E402
+from window_game import Failed, WindowGame, saved_coins  # noqa: E402
 
 MANAGER_WITHIN = 60.0  # seconds for openbox to take the display (its first start may build font caches)
 FRAMED_WITHIN = 60.0  # for a started game's window to sit in the manager's frame
@@ -45,10 +44,6 @@ STILL_FOR = 2.0  # minimised: no frame for this long
 DRAWS_WITHIN = 5.0  # after a restore
 ENDED_WITHIN = 60.0  # after the window went (the sanitizers' leak check scans the whole memory)
 COINS = "30"
-
-
-class Failed(Exception):
-    pass
 
 
 def dies_with_us():
@@ -80,67 +75,12 @@ class Helper:
             time.sleep(0.05)
 
 
-class Game:
+class Game(WindowGame):
     def __init__(self, name, exe, data, renderer):
-        self.name = name
-        self.store = os.path.join(data, name, "store")
-        os.makedirs(self.store)
-        self.renderer = renderer
-        env = dict(os.environ, SDL_AUDIODRIVER="dummy", LSAN_OPTIONS="exitcode=0")
         # No online parameters: the loading screen moves on only 4.5 s of game time after the start.
-        command = renderers.command(renderer, [
-            exe, "--data-dir", self.store, "--net", "down",
-            "--region-endpoints", "http://127.0.0.1:9/echo,http://127.0.0.1:9/area?ip=",
-            "--launch-notification", COINS], env)
-        self.proc = subprocess.Popen(
-            command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, errors="replace")
-        self.pid = self.proc.pid
-        self.reports = []
-        self.lines = []
-        self.on_menu = threading.Event()
-        self.reader = threading.Thread(target=self._read, daemon=True)
-        self.reader.start()
-
-    def _read(self):
-        for line in self.proc.stderr:
-            m = re.fullmatch(r"frames: run (\d+) drawn (\d+)\n", line)
-            if m:
-                self.reports.append((int(m.group(1)), int(m.group(2))))
-            else:
-                self.lines.append(line)
-                if line.startswith("MenuScene::initUI"):
-                    self.on_menu.set()
-
-    def frame_counts(self):
-        """(frames run, frames drawn), reported at once on SIGUSR1."""
-        before = len(self.reports)
-        self.check_running()
-        self.proc.send_signal(signal.SIGUSR1)
-        deadline = time.monotonic() + ANSWER_WITHIN
-        while len(self.reports) == before:
-            if time.monotonic() > deadline:
-                raise Failed("no frame report within a second of SIGUSR1")
-            time.sleep(0.002)
-        return self.reports[-1]
-
-    def check_running(self):
-        if self.proc.poll() is not None:
-            raise Failed(f"the game ended early with status {self.proc.returncode}:\n{self.stderr()}")
-
-    def stderr(self):
-        self.reader.join(5)
-        return "".join(self.lines)
-
-
-def saved_coins(store):
-    try:
-        root = ElementTree.parse(os.path.join(store, "UserDefault.xml")).getroot()
-    except (OSError, ElementTree.ParseError) as error:
-        return f"no readable store ({error})"
-    for entry in root.iter("entry"):
-        if entry.get("key") == "LeftCoins_Number":
-            return entry.text
-    return "nothing"
+        super().__init__(name, exe, os.path.join(data, name, "store"), [
+            "--net", "down", "--region-endpoints", "http://127.0.0.1:9/echo,http://127.0.0.1:9/area?ip=",
+            "--launch-notification", COINS], renderer)
 
 
 def wait_for(what, within, condition, game):

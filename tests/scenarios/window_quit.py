@@ -26,12 +26,11 @@ import re
 import signal
 import subprocess
 import sys
-import threading
 import time
-import xml.etree.ElementTree as ElementTree
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "tools"))
 import renderers  # noqa: E402
+from window_game import WindowGame, saved_coins  # noqa: E402
 
 ASLEEP_WITHIN = 180.0  # seconds to the menu, asleep (the loading screen takes a few; a busy machine more)
 # No frame for this long: no timer is due soon (the start-up poll runs once a second), so the
@@ -46,51 +45,19 @@ PICTURE_COLOURS = 100
 PICTURE_MEAN = 0.3
 
 
-class Game:
+class Game(WindowGame):
     def __init__(self, name, exe, src, data, renderer):
-        self.name = name
         self.folder = os.path.join(data, re.sub(r"\W+", "-", name))
-        self.store = os.path.join(self.folder, "store")
-        os.makedirs(self.store)
-        env = dict(os.environ, SDL_AUDIODRIVER="dummy", LSAN_OPTIONS="exitcode=0")
-        command = renderers.command(renderer, [
-            exe, "--data-dir", self.store, "--net", "down",
-            "--online-config", os.path.join(src, "resources", "online-params.json"),
+        super().__init__(name, exe, os.path.join(self.folder, "store"), [
+            "--net", "down", "--online-config", os.path.join(src, "resources", "online-params.json"),
             "--region-endpoints", "http://127.0.0.1:9/echo,http://127.0.0.1:9/area?ip=",
-            "--launch-notification", COINS], env)
-        self.proc = subprocess.Popen(
-            command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, errors="replace")
-        self.reports = []
-        self.errors = []
+            "--launch-notification", COINS], renderer)
         self.still_counts, self.still_since = None, 0.0
         self.pictured = False
-        # The main menu is up (it logs its set-up); the loading screen sleeps between its timers too.
-        self.on_menu = threading.Event()
-        self.reader = threading.Thread(target=self._read, daemon=True)
-        self.reader.start()
-
-    def _read(self):
-        for line in self.proc.stderr:
-            m = re.fullmatch(r"frames: run (\d+) drawn (\d+)\n", line)
-            if m:
-                self.reports.append((int(m.group(1)), int(m.group(2))))
-            else:
-                self.errors.append(line)
-                if line.startswith("MenuScene::initUI"):
-                    self.on_menu.set()
-
-    def frame_counts(self):
-        before = len(self.reports)
-        self.proc.send_signal(signal.SIGUSR1)
-        deadline = time.monotonic() + QUIT_WITHIN
-        while len(self.reports) == before:
-            if time.monotonic() > deadline:
-                raise AssertionError("no frame report within a second of SIGUSR1")
-            time.sleep(0.002)
-        return self.reports[-1]
 
     def asleep(self):
-        """Whether no frame has run for STILL_FOR seconds on the menu."""
+        """Whether no frame has run for STILL_FOR seconds on the menu (the loading screen sleeps
+        between its timers too)."""
         if not self.on_menu.is_set():
             return False
         counts = self.frame_counts()
@@ -101,21 +68,6 @@ class Game:
     def wake(self):
         """Asleep is to be seen afresh (after something that makes it draw)."""
         self.still_counts, self.still_since = None, 0.0
-
-    def stderr(self):
-        self.reader.join(5)
-        return "".join(self.errors)
-
-
-def saved_coins(store):
-    try:
-        root = ElementTree.parse(os.path.join(store, "UserDefault.xml")).getroot()
-    except (OSError, ElementTree.ParseError) as error:
-        return f"no readable store ({error})"
-    for entry in root.iter("entry"):
-        if entry.get("key") == "LeftCoins_Number":
-            return entry.text
-    return "nothing"
 
 
 def main():

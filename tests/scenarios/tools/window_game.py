@@ -1,0 +1,82 @@
+"""A game the window tests start in a window on their display, as a player would, drawing the way a
+row of the test is for (renderers.py): its standard error read by a thread of its own, its frame
+reports (`kill -USR1`: "frames: run N drawn M", printed at once without waking it) apart from the
+rest, and the store it saves its coins in.
+"""
+
+import os
+import re
+import signal
+import subprocess
+import threading
+import time
+import xml.etree.ElementTree as ElementTree
+
+import renderers
+
+REPORT_WITHIN = 1.0  # seconds for a frame report after SIGUSR1
+MENU_LINE = "MenuScene::initUI"  # the main menu logs its set-up
+
+
+class Failed(Exception):
+    pass
+
+
+class WindowGame:
+    def __init__(self, name, exe, store, args, renderer):
+        self.name = name
+        self.store = store
+        self.renderer = renderer
+        os.makedirs(store)
+        env = dict(os.environ, SDL_AUDIODRIVER="dummy", LSAN_OPTIONS="exitcode=0")
+        command = renderers.command(renderer, [exe, "--data-dir", store, *args], env)
+        self.proc = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                     text=True, errors="replace")
+        self.pid = self.proc.pid
+        self.reports = []
+        self.lines = []
+        self.on_menu = threading.Event()
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+
+    def _read(self):
+        for line in self.proc.stderr:
+            m = re.fullmatch(r"frames: run (\d+) drawn (\d+)\n", line)
+            if m:
+                self.reports.append((int(m.group(1)), int(m.group(2))))
+            else:
+                self.lines.append(line)
+                if line.startswith(MENU_LINE):
+                    self.on_menu.set()
+
+    def check_running(self):
+        if self.proc.poll() is not None:
+            raise Failed(f"the game ended early with status {self.proc.returncode}:\n{self.stderr()}")
+
+    def frame_counts(self):
+        """(frames run, frames drawn), reported at once on SIGUSR1."""
+        before = len(self.reports)
+        self.check_running()
+        self.proc.send_signal(signal.SIGUSR1)
+        deadline = time.monotonic() + REPORT_WITHIN
+        while len(self.reports) == before:
+            if time.monotonic() > deadline:
+                raise Failed("no frame report within a second of SIGUSR1")
+            time.sleep(0.002)
+        return self.reports[-1]
+
+    def stderr(self):
+        self.reader.join(5)
+        return "".join(self.lines)
+
+
+def saved_coins(store):
+    """The coins in the store on disk, or what stands in their place."""
+    try:
+        root = ElementTree.parse(os.path.join(store, "UserDefault.xml")).getroot()
+    except (OSError, ElementTree.ParseError) as error:
+        return f"no readable store ({error})"
+    for entry in root.iter("entry"):
+        if entry.get("key") == "LeftCoins_Number":
+            return entry.text
+    return "nothing"
