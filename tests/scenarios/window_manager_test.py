@@ -6,8 +6,8 @@ Openbox is started on the test's own display, and each game's window must sit in
 else the test fails: none of the rows below says anything about a window the manager does not hold.
 Two games side by side, each in review mode (no network) with coins from a launch notification:
 
-- closed through the manager (_NET_CLOSE_WINDOW: the manager sends WM_DELETE_WINDOW), once on the
-  main menu: its window leaves the screen within a second, and it ends with status 0, its store on
+- closed through the manager (_NET_CLOSE_WINDOW: the manager sends WM_DELETE_WINDOW), once asleep
+  on the main menu (no frame for two seconds): its window leaves the screen within a second, and it ends with status 0, its store on
   disk holding the coins, no X error in its log;
 - minimised through the manager (WM_CHANGE_STATE, IconicState) while the loading screen animates
   (its frame reports, `kill -USR1`, show frames drawn): the manager marks it iconic and takes it off
@@ -92,11 +92,39 @@ def wait_for(what, within, condition, game):
         time.sleep(0.05)
 
 
+def asleep_on_menu(game):
+    """Waits until the game sleeps on the main menu: no frame for STILL_FOR seconds. Its first frames
+    there may take long on a busy machine (a sanitizer build drawing with Mesa in software)."""
+    wait_for("the main menu", MENU_WITHIN, game.on_menu.is_set, game)
+    deadline = time.monotonic() + MENU_WITHIN
+    counts, since = game.frame_counts(), time.monotonic()
+    while time.monotonic() - since < STILL_FOR:
+        if time.monotonic() > deadline:
+            raise Failed(f"never asleep on the main menu within {MENU_WITHIN:.0f} s (frames {counts})")
+        time.sleep(0.2)
+        now = game.frame_counts()
+        if now != counts:
+            counts, since = now, time.monotonic()
+    return counts
+
+
 def close_through_manager(game, helper):
-    """The manager's close: the window off the screen within a second, then status 0 and saved."""
+    """Asleep on the menu, the manager's close: the window off the screen within a second, then
+    status 0 and saved."""
+    counts = asleep_on_menu(game)
     helper.run("--wm-close", game.pid)
-    helper.until("the window off the screen after the manager's close", ANSWER_WITHIN, "--shown", game.pid,
-                 expect=1)
+    start = time.monotonic()
+    try:
+        helper.until("the window off the screen after the manager's close", ANSWER_WITHIN, "--shown", game.pid,
+                     expect=1)
+    except Failed as failure:
+        # How late, if at all, for the report.
+        try:
+            helper.until("", ENDED_WITHIN, "--shown", game.pid, expect=1)
+            late = f"it went {time.monotonic() - start:.1f} s after"
+        except Failed:
+            late = f"still there {ENDED_WITHIN:.0f} s after"
+        raise Failed(f"{failure}, asleep at {counts}; {late}")
     try:
         status = game.proc.wait(timeout=ENDED_WITHIN)
     except subprocess.TimeoutExpired:
@@ -114,7 +142,6 @@ def close_through_manager(game, helper):
 
 
 def closed(game, helper):
-    wait_for("the main menu", MENU_WITHIN, game.on_menu.is_set, game)
     close_through_manager(game, helper)
     print(f"{game.name}: closed through the manager, status 0, coins {COINS} saved")
 
