@@ -196,11 +196,15 @@ def main():
     if args.renderer == "device" and os.geteuid() != 0:
         print("skipped: a stand-in graphics device needs root (a mount namespace of its own)")
         return 0
-    helper = Helper(args.send_close)
-    if helper.run("--manager")[0] != 1:
-        print("a window manager already runs on the test's own display", file=sys.stderr)
+    # A connection of the test's own, held to its end, the display's first: the X server resets
+    # whenever its last client leaves, and drops the connections that come meanwhile (openbox's
+    # own, as it starts, would go with one of the helper's probes).
+    xlib = ctypes.CDLL("libX11.so.6")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    if not xlib.XOpenDisplay(None):
+        print("the test's own display cannot be opened", file=sys.stderr)
         return 1
-
+    helper = Helper(args.send_close)
     # Openbox's settings and cache go to the scratch folder, not to the home of whoever runs this.
     home = os.path.join(args.data, "openbox")
     env = dict(os.environ, **{name: os.path.join(home, name.lower())
@@ -218,6 +222,8 @@ def main():
             if manager.poll() is None:
                 manager.terminate()
             raise Failed(f"openbox never took the display:\n{manager.communicate()[1]}")
+        if name != "Openbox":
+            raise Failed(f"the window manager on the display is {name!r}, not openbox")
         print(f"window manager: {name} ({args.renderer} renderer)")
         games = [(Game(row, args.exe, args.data, args.renderer), play) for row, play in rows]
 
