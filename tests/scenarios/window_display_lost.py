@@ -243,8 +243,9 @@ def main():
     parser.add_argument("--stop-shim", required=True)
     parser.add_argument("--renderer", choices=renderers.RENDERERS, default="software")
     args = parser.parse_args()
-    if args.renderer == "device" and os.geteuid() != 0:
-        print("skipped: a stand-in graphics device needs root (a mount namespace of its own)")
+    skipped = renderers.unavailable(args.renderer)
+    if skipped:
+        print(skipped)
         return 0
     results = {}
     threads = [threading.Thread(target=lambda case=case: results.__setitem__(

@@ -193,8 +193,9 @@ def main():
     if not openbox:
         print("skipped: openbox is missing (deps/apt-packages.txt)")
         return 0
-    if args.renderer == "device" and os.geteuid() != 0:
-        print("skipped: a stand-in graphics device needs root (a mount namespace of its own)")
+    skipped = renderers.unavailable(args.renderer)
+    if skipped:
+        print(skipped)
         return 0
     # A connection of the test's own, held to its end, the display's first: the X server resets
     # whenever its last client leaves, and drops the connections that come meanwhile (openbox's

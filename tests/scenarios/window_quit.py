@@ -78,8 +78,9 @@ def main():
     parser.add_argument("--send-close", required=True)
     parser.add_argument("--renderer", choices=renderers.RENDERERS, default="software")
     args = parser.parse_args()
-    if args.renderer == "device" and os.geteuid() != 0:
-        print("skipped: a stand-in graphics device needs root (a mount namespace of its own)")
+    skipped = renderers.unavailable(args.renderer)
+    if skipped:
+        print(skipped)
         return 0
     # The games must see the signals with their usual meaning, whatever started this test.
     for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):

@@ -6,17 +6,32 @@
   namespace of the game's own, see stand_in_device.py): the game tries an accelerated renderer
   first, finds that its GL draws in software, and draws with SDL's software renderer.
 
-For each: the game's command and environment, and the check that its log shows that way taken.
+For each: whether this machine can run it, the game's command and environment, and the check that
+its log shows that way taken.
 """
 
 import os
 import re
+import subprocess
 import sys
 
 RENDERERS = ("software", "opengl", "device")
-# What stand_in_device.py ends with when it cannot make the device (not root).
-SKIPPED = 77
 DEVICE_TRIED = "OpenGL draws in software here; drawing with SDL's software renderer"
+
+
+def unavailable(renderer):
+    """Why the row cannot be run on this machine ("skipped: ..."), or None."""
+    if renderer != "device":
+        return None
+    if os.geteuid() != 0:
+        return "skipped: a stand-in graphics device needs root (a mount namespace of its own)"
+    try:
+        tried = subprocess.run(["unshare", "--mount", "true"], capture_output=True, text=True)
+    except OSError as error:
+        return "skipped: no unshare for a stand-in graphics device (%s)" % error
+    if tried.returncode != 0:
+        return "skipped: no mount namespace for a stand-in graphics device (%s)" % tried.stderr.strip()
+    return None
 
 
 def command(renderer, argv, env):
