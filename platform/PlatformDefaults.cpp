@@ -59,7 +59,7 @@ void PlatformDefaults::reload()
 {
     m_values.clear();
     m_loaded = false;
-    m_unreadable = false;
+    m_refusal.clear();
     m_unsaved = false;
 }
 
@@ -128,7 +128,6 @@ void PlatformDefaults::load()
     if (m_loaded) return;
     m_loaded = true;
     m_values.clear();
-    m_unreadable = false;
     m_refusal.clear();
     const std::string path = filePath();
     std::string text;
@@ -144,7 +143,6 @@ void PlatformDefaults::load()
         // A file the program may not read is the player's to fix: what it
         // holds (points not yet turned into coins) must survive until it can
         // be read again.
-        m_unreadable = true;
         m_refusal = "it may not be read: " + cocos2d::FileUtils::describeReadError(error);
         cocos2d::log("native settings: cannot read %s (%s); running on defaults, and nothing is saved until it can "
                      "be read",
@@ -169,7 +167,6 @@ void PlatformDefaults::load()
 bool PlatformDefaults::setAsideAndSave(const std::string& path, const std::string& why)
 {
     if (cocos2d::FileUtils::setAside(path, why).empty()) {
-        m_unreadable = true;
         m_refusal = "what stands there " + why + " and cannot be set aside";
         return false;
     }
@@ -193,13 +190,13 @@ bool PlatformDefaults::save()
 bool PlatformDefaults::saveWhole()
 {
     load();
-    if (m_unreadable) return false;
+    if (!m_refusal.empty()) return false;
     return write();
 }
 
 bool PlatformDefaults::write()
 {
-    if (m_unreadable) {
+    if (!m_refusal.empty()) {
         // Refused, not failed: no write was tried (the load said why).
         m_unsaved = true;
         return false;

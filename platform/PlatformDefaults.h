@@ -45,7 +45,7 @@ public:
     bool hasUnsavedChanges() const { return m_unsaved; }
     // Why nothing is written over the file ("" when it may be): it may not
     // be read, or what stands there could not be set aside.
-    std::string whyRefused() const { return m_unreadable ? m_refusal : std::string(); }
+    std::string whyRefused() const { return m_refusal; }
 
     // Told after every write that was tried: true when the settings are
     // saved, false when the write failed. Not told of a write refused over a
@@ -92,9 +92,10 @@ private:
     std::map<std::string, Value> m_values;
     std::string m_path;
     bool m_loaded = false;
-    // The file may not be read (or could not be set aside): never write over it.
-    bool m_unreadable = false;
-    std::string m_refusal;  // why, for the last line of a game that ends unsaved
+    // Why the file must never be written over ("" when it may be): it may not
+    // be read, or could not be set aside. Also the reason the last line of a
+    // game that ends unsaved gives.
+    std::string m_refusal;
     // A change in memory that the file does not hold yet.
     bool m_unsaved = false;
     std::function<void(bool)> m_saveObserver;

@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,6 +14,7 @@
 #include <thread>
 
 #include "base/ccLog.h"
+#include "platform/KeptStandardError.h"
 #include "platform/XDisplayAddress.h"
 
 #ifdef SDL_VIDEO_DRIVER_X11
@@ -45,27 +44,9 @@ Display* s_held = nullptr;
 // error meanwhile (the server's reason for a refusal) goes to `said`.
 Display* openDisplay(std::string* said)
 {
-    std::fflush(stderr);
-    const int saved = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
-    const int kept = saved >= 0 ? ::memfd_create("zivara-x-open", MFD_CLOEXEC) : -1;
-    const bool capturing = kept >= 0 && ::dup2(kept, STDERR_FILENO) >= 0;
+    KeptStandardError kept;
     Display* display = XOpenDisplay(nullptr);
-    if (capturing) {
-        ::dup2(saved, STDERR_FILENO);
-        char buffer[512];
-        off_t at = 0;
-        ssize_t n;
-        while (said->size() < 4096 && (n = ::pread(kept, buffer, sizeof buffer, at)) > 0) {
-            said->append(buffer, size_t(n));
-            at += n;
-        }
-    }
-    if (kept >= 0) {
-        ::close(kept);
-    }
-    if (saved >= 0) {
-        ::close(saved);
-    }
+    *said = kept.finish(4096);
     return display;
 }
 
@@ -137,9 +118,6 @@ DisplayGuard::XAnswer DisplayGuard::askXDisplay(double retryFor, std::string* wh
         std::string said;
         if ((s_held = openDisplay(&said))) {
             return XAnswer::Answered;
-        }
-        while (!said.empty() && (said.back() == '\n' || said.back() == ' ')) {
-            said.pop_back();
         }
         if (!said.empty()) {
             // What the server gave as its reason, as the X library passed it on.

@@ -275,7 +275,6 @@ ReadResult readEntries(const std::string& path, std::map<std::string, std::strin
 
 void UserDefault::load(const std::string& path)
 {
-    _unreadable = false;
     _refusal.clear();
     int readError = 0;
     std::string text;
@@ -289,7 +288,6 @@ void UserDefault::load(const std::string& path)
         }
         // A store the game may not read (its permissions) is the player's to
         // fix: left alone, and never written over with what it may hold.
-        _unreadable = true;
         _refusal = "it may not be read: " + FileUtils::describeReadError(readError);
         log("UserDefault: cannot read \"%s\" (%s); running on defaults, and nothing is saved until it can be read",
             escapeForLog(path).c_str(), FileUtils::describeReadError(readError).c_str());
@@ -311,7 +309,6 @@ void UserDefault::load(const std::string& path)
 void UserDefault::setAsideOrRefuse(const std::string& path, const std::string& why)
 {
     if (FileUtils::setAside(path, why).empty()) {
-        _unreadable = true;
         _refusal = "what stands there " + why + " and cannot be set aside";
         return;
     }
@@ -492,7 +489,7 @@ bool UserDefault::saveWhole()
 {
     std::unique_lock<std::mutex> lock(s_mutex);
     ensureLoaded();
-    if (!_unreadable) {
+    if (_refusal.empty()) {
         _dirty = true;
     }
     return flushAndTell(lock);
@@ -507,7 +504,7 @@ bool UserDefault::hasUnsavedChanges()
 std::string UserDefault::whyRefused()
 {
     std::lock_guard<std::mutex> lock(s_mutex);
-    return _unreadable ? _refusal : std::string();
+    return _refusal;
 }
 
 void UserDefault::beginBatch()
@@ -567,7 +564,7 @@ UserDefault::Flush UserDefault::flushLocked()
     if (_batchDepth > 0) {
         return Flush::HeldBack;
     }
-    if (_unreadable) {
+    if (!_refusal.empty()) {
         return Flush::Refused;
     }
     if (!FileUtils::writeFileDurably(currentFilePath(), serialize())) {

@@ -118,10 +118,10 @@ private:
     std::map<std::string, std::string> _values;
     bool _loaded = false;
     bool _dirty = false;
-    // The file exists but may not be read (or could not be set aside): it
-    // must not be written over.
-    bool _unreadable = false;
-    std::string _refusal;  // why, for the last line of a game that ends unsaved
+    // Why the file must not be written over ("" when it may be): it exists
+    // but may not be read, or could not be set aside. Also the reason the
+    // last line of a game that ends unsaved gives.
+    std::string _refusal;
     int _batchDepth = 0;
 };
 

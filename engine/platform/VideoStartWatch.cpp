@@ -1,7 +1,5 @@
 #include "platform/VideoStartWatch.h"
 
-#include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -30,21 +28,6 @@ std::string formatSeconds(double seconds)
 VideoStartWatch::VideoStartWatch(double answerWithin, GiveUp giveUp)
     : _answerWithin(answerWithin), _giveUp(std::move(giveUp))
 {
-    std::fflush(stderr);
-    // A memory file takes whatever is written, however much: a pipe nobody
-    // reads meanwhile would block the writer once full.
-    _savedError = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
-    if (_savedError >= 0) {
-        _kept = ::memfd_create("zivara-video-start", MFD_CLOEXEC);
-        if (_kept < 0 || ::dup2(_kept, STDERR_FILENO) < 0) {
-            if (_kept >= 0) {
-                ::close(_kept);
-                _kept = -1;
-            }
-            ::close(_savedError);
-            _savedError = -1;
-        }
-    }
     _thread = std::thread([this] { watch(); });
 }
 
@@ -73,35 +56,13 @@ std::string VideoStartWatch::finish()
         }
         if (_state == State::Watching) {
             _state = State::Finished;
-            kept = restoreStandardError();
+            kept = _kept.finish();
         }
     }
     _changed.notify_all();
     if (_thread.joinable()) {
         _thread.join();
     }
-    return kept;
-}
-
-std::string VideoStartWatch::restoreStandardError()
-{
-    if (_savedError < 0) {
-        return "";
-    }
-    std::fflush(stderr);
-    ::dup2(_savedError, STDERR_FILENO);
-    ::close(_savedError);
-    _savedError = -1;
-    std::string kept;
-    char buffer[1024];
-    off_t at = 0;
-    ssize_t n;
-    while ((n = ::pread(_kept, buffer, sizeof buffer, at)) > 0 && kept.size() < 64 * 1024) {
-        kept.append(buffer, size_t(n));
-        at += n;
-    }
-    ::close(_kept);
-    _kept = -1;
     return kept;
 }
 
@@ -127,10 +88,7 @@ void VideoStartWatch::watch()
         }
     }
     _state = State::GaveUp;
-    std::string kept = restoreStandardError();
-    while (!kept.empty() && (kept.back() == '\n' || kept.back() == ' ')) {
-        kept.pop_back();
-    }
+    std::string kept = _kept.finish();
     if (!kept.empty()) {
         why += "; the display's library said: " + kept;
     }

@@ -6,6 +6,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/KeptStandardError.h"
+
 namespace cocos2d {
 
 // Watches the start of the window's video, which blocks, beyond any signal's
@@ -41,8 +43,6 @@ private:
     enum class State { Watching, Finished, GaveUp };
 
     void watch();
-    // With _mutex held: standard error back, what it kept returned.
-    std::string restoreStandardError();
 
     const double _answerWithin;
     const GiveUp _giveUp;
@@ -50,8 +50,7 @@ private:
     std::condition_variable _changed;
     State _state = State::Watching;
     bool _answered = false;
-    int _savedError = -1;  // the program's own standard error while it is kept aside
-    int _kept = -1;        // where it goes meanwhile
+    KeptStandardError _kept;  // taken back with _mutex held
     std::thread _thread;
 };
 

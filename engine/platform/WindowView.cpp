@@ -326,9 +326,6 @@ bool WindowView::startVideo(std::string* why, double answerWithin,
             kept = watch->finish();
         }
     }
-    while (!kept.empty() && (kept.back() == '\n' || kept.back() == ' ')) {
-        kept.pop_back();
-    }
     if (!started) {
         if (why) {
             // What the X connection met, then SDL's word for what it tried

@@ -92,26 +92,11 @@ def wait_for(what, within, condition, game):
         time.sleep(0.05)
 
 
-def asleep_on_menu(game):
-    """Waits until the game sleeps on the main menu: no frame for STILL_FOR seconds. Its first frames
-    there may take long on a busy machine (a sanitizer build drawing with Mesa in software)."""
-    wait_for("the main menu", MENU_WITHIN, game.on_menu.is_set, game)
-    deadline = time.monotonic() + MENU_WITHIN
-    counts, since = game.frame_counts(), time.monotonic()
-    while time.monotonic() - since < STILL_FOR:
-        if time.monotonic() > deadline:
-            raise Failed(f"never asleep on the main menu within {MENU_WITHIN:.0f} s (frames {counts})")
-        time.sleep(0.2)
-        now = game.frame_counts()
-        if now != counts:
-            counts, since = now, time.monotonic()
-    return counts
-
-
 def close_through_manager(game, helper):
     """Asleep on the menu, the manager's close: the window off the screen within a second, then
     status 0 and saved."""
-    counts = asleep_on_menu(game)
+    wait_for("the game asleep on the main menu", MENU_WITHIN, game.asleep, game)
+    counts = game.still_counts
     helper.run("--wm-close", game.pid)
     start = time.monotonic()
     try:

@@ -33,9 +33,6 @@ import renderers  # noqa: E402
 from window_game import WindowGame, saved_coins  # noqa: E402
 
 ASLEEP_WITHIN = 180.0  # seconds to the menu, asleep (the loading screen takes a few; a busy machine more)
-# No frame for this long: no timer is due soon (the start-up poll runs once a second), so the
-# window sleeps until it is woken.
-STILL_FOR = 2.0
 QUIT_WITHIN = 1.0
 ENDED_WITHIN = 60.0  # after the window went
 COINS = "30"
@@ -52,22 +49,7 @@ class Game(WindowGame):
             "--net", "down", "--online-config", os.path.join(src, "resources", "online-params.json"),
             "--region-endpoints", "http://127.0.0.1:9/echo,http://127.0.0.1:9/area?ip=",
             "--launch-notification", COINS], renderer)
-        self.still_counts, self.still_since = None, 0.0
         self.pictured = False
-
-    def asleep(self):
-        """Whether no frame has run for STILL_FOR seconds on the menu (the loading screen sleeps
-        between its timers too)."""
-        if not self.on_menu.is_set():
-            return False
-        counts = self.frame_counts()
-        if counts != self.still_counts:
-            self.still_counts, self.still_since = counts, time.monotonic()
-        return time.monotonic() - self.still_since >= STILL_FOR
-
-    def wake(self):
-        """Asleep is to be seen afresh (after something that makes it draw)."""
-        self.still_counts, self.still_since = None, 0.0
 
 
 def main():

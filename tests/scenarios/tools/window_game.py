@@ -15,6 +15,9 @@ import xml.etree.ElementTree as ElementTree
 import renderers
 
 REPORT_WITHIN = 1.0  # seconds for a frame report after SIGUSR1
+# No frame for this long on the main menu: no timer is due soon (the start-up poll runs once a
+# second), so the window sleeps until it is woken.
+STILL_FOR = 2.0
 MENU_LINE = "MenuScene::initUI"  # the main menu logs its set-up
 
 
@@ -34,6 +37,7 @@ class WindowGame:
                                      text=True, errors="replace")
         self.pid = self.proc.pid
         self.reports = []
+        self.still_counts, self.still_since = None, 0.0
         self.lines = []
         self.on_menu = threading.Event()
         self.reader = threading.Thread(target=self._read, daemon=True)
@@ -64,6 +68,20 @@ class WindowGame:
                 raise Failed("no frame report within a second of SIGUSR1")
             time.sleep(0.002)
         return self.reports[-1]
+
+    def asleep(self):
+        """Whether no frame has run for STILL_FOR seconds on the main menu (the loading screen
+        sleeps between its timers too)."""
+        if not self.on_menu.is_set():
+            return False
+        counts = self.frame_counts()
+        if counts != self.still_counts:
+            self.still_counts, self.still_since = counts, time.monotonic()
+        return time.monotonic() - self.still_since >= STILL_FOR
+
+    def wake(self):
+        """Asleep is to be seen afresh (after something that makes it draw)."""
+        self.still_counts, self.still_since = None, 0.0
 
     def stderr(self):
         self.reader.join(5)
