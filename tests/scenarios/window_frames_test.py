@@ -50,13 +50,14 @@ LEVEL_RUN = "".join("goto G%02d\nwait 0.1\n" % n for n in range(1, 31))
 
 # (name, the game's options, the script up to the frozen frame, whether copies were let go by then).
 # The waits are real time: the released game decides at its first poll, about a second in; the
-# fade to the menu follows and lasts two seconds.
+# fade to the menu follows and lasts two seconds, so that a frame 1.6 s in is within it, also when
+# the game's clock runs some way ahead (its first frame counts the start) or a frame comes late.
 CASES = [
     ("hint", ["--net", "up", "--online-config", "@SRC@/resources/online-params.json"],
-     "wait 2\n" + LEVEL_RUN + "goto G43\nwait 0.2\nshare-result 200\ntapnode 401\nwait 0.5\n"
+     "wait 2\n" + LEVEL_RUN + "goto G43\nwait 0.2\nshare-result 200\ntapnode 401\nwait 1\n"
      "expect text 拼命按’得分‘\n", True),
     ("tile fade", ["--net", "down", "--online-config", "@SRC@/tests/scenarios/data/released-params.json"],
-     "wait 2\nexpect scene TransitionFadeTR\n", False),
+     "wait 1.6\nexpect scene TransitionFadeTR\n", False),
 ]
 
 
