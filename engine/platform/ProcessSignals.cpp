@@ -37,6 +37,9 @@ static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<unsigned int
 std::atomic<bool> s_quitRequested{false};
 std::atomic<unsigned int> s_framesRun{0};
 std::atomic<unsigned int> s_framesDrawn{0};
+std::atomic<unsigned int> s_textureCopies{0};
+std::atomic<unsigned int> s_copiesWaiting{0};
+std::atomic<unsigned int> s_copiesFreed{0};
 // The read end blocks (the waking thread sleeps on it); the write end does
 // not: a handler must never block, and a full pipe wakes the reader anyway.
 int s_wakePipe[2] = {-1, -1};
@@ -79,6 +82,13 @@ extern "C" void onQuitSignal(int)
     errno = savedErrno;
 }
 
+void appendText(char* buffer, size_t* length, const char* text)
+{
+    while (*text) {
+        buffer[(*length)++] = *text++;
+    }
+}
+
 void appendNumber(char* buffer, size_t* length, unsigned int value)
 {
     char digits[12];
@@ -96,14 +106,18 @@ extern "C" void reportFrames(int)
 {
     // Async-signal-safe: no stdio, no allocation.
     const int savedErrno = errno;
-    char line[64] = "frames: run ";
-    size_t length = 12;
+    char line[128];
+    size_t length = 0;
+    appendText(line, &length, "frames: run ");
     appendNumber(line, &length, s_framesRun.load());
-    const char drawn[] = " drawn ";
-    for (size_t i = 0; i + 1 < sizeof drawn; ++i) {
-        line[length++] = drawn[i];
-    }
+    appendText(line, &length, " drawn ");
     appendNumber(line, &length, s_framesDrawn.load());
+    appendText(line, &length, " copies ");
+    appendNumber(line, &length, s_textureCopies.load());
+    appendText(line, &length, " waiting ");
+    appendNumber(line, &length, s_copiesWaiting.load());
+    appendText(line, &length, " freed ");
+    appendNumber(line, &length, s_copiesFreed.load());
     line[length++] = '\n';
     [[maybe_unused]] ssize_t written = ::write(STDERR_FILENO, line, length);
     errno = savedErrno;
@@ -234,6 +248,13 @@ void ProcessSignals::setFrameCounts(unsigned int run, unsigned int drawn)
 {
     s_framesRun.store(run);
     s_framesDrawn.store(drawn);
+}
+
+void ProcessSignals::setTextureCopies(unsigned int copies, unsigned int waiting, unsigned int freed)
+{
+    s_textureCopies.store(copies);
+    s_copiesWaiting.store(waiting);
+    s_copiesFreed.store(freed);
 }
 
 void ProcessSignals::startWaking(std::function<void()> wake)

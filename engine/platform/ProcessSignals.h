@@ -30,8 +30,11 @@ public:
     static void install();
     // True once SIGTERM, SIGINT or SIGHUP arrived.
     static bool quitRequested();
-    // What SIGUSR1 reports.
+    // What SIGUSR1 reports: the frames run and drawn, and the window
+    // renderer's texture copies as the last frame was shown: those it holds,
+    // those of them let go and not yet freed, and those freed so far.
     static void setFrameCounts(unsigned int run, unsigned int drawn);
+    static void setTextureCopies(unsigned int copies, unsigned int waiting, unsigned int freed);
 
     // Calls `wake` on a thread of its own after each quit signal until
     // stopWaking(): a handler may only set a flag, so the thread is what

@@ -653,6 +653,8 @@ void WindowView::endFrame()
             SDL_RenderCopy(renderer, _impl->frame, nullptr, nullptr);
         }
         SDL_RenderPresent(renderer);
+        ProcessSignals::setTextureCopies(unsigned(target->copyCount()), unsigned(target->waitingCount()),
+                                         unsigned(target->freedCount()));
     }
     // The frame's textures are let go with the state held again: a texture
     // the scene no longer shows goes with its last hold.

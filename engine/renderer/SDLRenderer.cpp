@@ -46,10 +46,12 @@ void SDLRenderer::releaseCopy(uint64_t id, SDL_Texture* texture)
     if (!texture || found == liveRenderers().end()) {
         return;
     }
-    if (found->second->_defersReleases) {
-        found->second->_released.push_back(texture);
+    SDLRenderer* renderer = found->second;
+    if (renderer->_defersReleases) {
+        renderer->_released.push_back(texture);
     } else {
         SDL_DestroyTexture(texture);
+        ++renderer->_freed;
     }
 }
 
@@ -58,6 +60,7 @@ void SDLRenderer::releaseDeferred()
     for (SDL_Texture* texture : _released) {
         SDL_DestroyTexture(texture);
     }
+    _freed += _released.size();
     _released.clear();
 }
 
@@ -74,6 +77,7 @@ SDL_Texture* SDLRenderer::textureFor(Texture2D* texture)
     }
     SDL_Texture* made = SDL_CreateTextureFromSurface(_renderer, backend->surface);
     if (made) {
+        ++_made;
         SDL_SetTextureScaleMode(made, _smoothScaling ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     } else {
         // Remembered as missing so the line is not repeated every frame.

@@ -46,6 +46,14 @@ public:
     void setDefersReleases(bool defers) { _defersReleases = defers; }
     void releaseDeferred();
 
+    // The texture copies this renderer holds, how many of them their
+    // textures have let go while they wait for releaseDeferred(), and how
+    // many it has freed so far: the frame report's, so that a window whose
+    // copies are never freed shows it.
+    size_t copyCount() const { return _made - _freed; }
+    size_t waitingCount() const { return _released.size(); }
+    size_t freedCount() const { return _freed; }
+
 private:
     void drawSkewed(SDL_Texture* texture, const SDL_Rect& source, int textureWidth,
                     int textureHeight, const Size& size, const AffineTransform& transform,
@@ -57,6 +65,8 @@ private:
     bool _smoothScaling;
     uint64_t _id;
     bool _defersReleases = false;
+    size_t _made = 0;
+    size_t _freed = 0;
     std::vector<SDL_Texture*> _released;
 };
 

@@ -13,6 +13,7 @@
 #include "renderer/FontResolver.h"
 #include "renderer/Image.h"
 #include "renderer/Renderer.h"
+#include "renderer/SDLRenderer.h"
 #include "renderer/SoftwareCanvas.h"
 #include "renderer/TextCache.h"
 #include "renderer/Texture2D.h"
@@ -139,6 +140,39 @@ TEST_F(CacheTest, PictureDrawnAgainAfterItWasDroppedLooksTheSame)
     again->setPosition(100, 100);
     EXPECT_TRUE(cached(0));
     EXPECT_EQ(drawn(again), before);
+}
+
+// A picture the cache lets go takes its copy in a renderer with it: at once,
+// or, in a renderer that defers its releases (the window's), at its next
+// releaseDeferred. A copy never freed would make the window grow all session.
+TEST_F(CacheTest, ADroppedPictureFreesItsRendererCopy)
+{
+    for (const bool defers : {false, true}) {
+        SCOPED_TRACE(defers ? "deferred" : "at once");
+        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(target, nullptr);
+        {
+            SDLRenderer renderer(SDL_CreateSoftwareRenderer(target), Size(200, 200), false);
+            ASSERT_NE(renderer.getSDLRenderer(), nullptr) << SDL_GetError();
+            renderer.setDefersReleases(defers);
+            Sprite* sprite = Sprite::create(_paths[0]);
+            sprite->setPosition(100, 100);
+            sprite->visit(&renderer, DrawContext());
+            sprite->visit(&renderer, DrawContext());
+            EXPECT_EQ(renderer.copyCount(), 1u) << "one copy, however often it is drawn";
+            AutoreleasePool::getInstance()->clear();
+            textures()->setMemoryLimit(0);
+            ASSERT_FALSE(cached(0));
+            EXPECT_EQ(renderer.waitingCount(), defers ? 1u : 0u);
+            EXPECT_EQ(renderer.copyCount(), defers ? 1u : 0u);
+            renderer.releaseDeferred();
+            EXPECT_EQ(renderer.waitingCount(), 0u);
+            EXPECT_EQ(renderer.copyCount(), 0u);
+            EXPECT_EQ(renderer.freedCount(), 1u);
+        }
+        SDL_FreeSurface(target);
+        textures()->setMemoryLimit(TextureCache::kDefaultMemoryLimit);
+    }
 }
 
 TEST_F(CacheTest, TextLayoutsOverTheLimitLeaveUnlessALabelShowsThem)

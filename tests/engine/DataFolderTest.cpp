@@ -74,7 +74,8 @@ size_t count(const std::string& text, const std::string& what)
 
 // The path names where the state lives. Moved away, the folder keeps what it
 // had and a new one at the path gets the whole state, every store written
-// whether it changed or not; a link to the folder pointed elsewhere changes
+// whether it changed or not; removed together with the folder above it, both
+// are made again; a link to the folder pointed elsewhere changes
 // nothing (the path was resolved at start); a link planted at the path is
 // not the game's: nothing is written through it, until it goes.
 TEST_F(DataFolderTest, TheStateLivesWhereThePathSays)
@@ -89,6 +90,8 @@ TEST_F(DataFolderTest, TheStateLivesWhereThePathSays)
     const Case cases[] = {
         {"moved", [](const fs::path& r, const fs::path& d) { fs::rename(d, r / "moved"); },
          DataFolder::Check::TakenAgain, "moved", ""},
+        {"removed with the folder above it", [](const fs::path& r, const fs::path&) { fs::remove_all(r); },
+         DataFolder::Check::TakenAgain, "", ""},
         {"link to it pointed elsewhere",
          [](const fs::path& r, const fs::path&) {
              fs::create_directory(r / "other");

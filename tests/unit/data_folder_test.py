@@ -20,7 +20,8 @@
 - With no --data-dir, the data folder goes below the home, and only the
   folders below it are made: a home that does not exist (or is a file) ends
   the game with status 2 and one line naming it, making nothing; an
-  absolute XDG_DATA_HOME is used (made when missing) whatever the home.
+  absolute XDG_DATA_HOME is used (made when missing) whatever the home, and
+  so is a folder given with --data-dir.
 
 Usage: data_folder_test.py GAME SOURCE_DIR
 """
@@ -272,7 +273,7 @@ def settings_lost_at_end(game, src, scratch):
 
 
 def default_folder(game, scratch):
-    """Rows: (name, HOME, XDG_DATA_HOME or None, status, where the store lands or None)."""
+    """Rows: (name, HOME, XDG_DATA_HOME or None, --data-dir or None, status, where the store lands or None)."""
     base = os.path.join(scratch, "homes")
     home = os.path.join(base, "home")
     os.makedirs(home)
@@ -281,17 +282,22 @@ def default_folder(game, scratch):
         f.write("no folder")
     gone = os.path.join(base, "gone", "home")
     xdg = os.path.join(base, "xdg", "data")
-    rows = [("home there", home, None, 0, os.path.join(home, ".local/share/zivara-quiz")),
-            ("home missing", gone, None, 2, None),
-            ("home a file", a_file, None, 2, None),
-            ("home missing, XDG_DATA_HOME set", gone, xdg, 0, os.path.join(xdg, "zivara-quiz"))]
-    for name, home_dir, xdg_dir, status, store in rows:
+    given = os.path.join(base, "given")
+    os.makedirs(given)
+    rows = [("home there", home, None, None, 0, os.path.join(home, ".local/share/zivara-quiz")),
+            ("home missing", gone, None, None, 2, None),
+            ("home a file", a_file, None, None, 2, None),
+            ("home missing, XDG_DATA_HOME set", gone, xdg, None, 0, os.path.join(xdg, "zivara-quiz")),
+            ("home missing, --data-dir given", gone, None, given, 0, given)]
+    for name, home_dir, xdg_dir, data_dir, status, store in rows:
         env = {k: v for k, v in os.environ.items() if k != "XDG_DATA_HOME"}
         env["HOME"] = home_dir
         if xdg_dir:
             env["XDG_DATA_HOME"] = xdg_dir
         try:
-            result = subprocess.run([game, "--headless", "--script", "-"] + NO_REGION, input="set store LeftCoins_Number 7\n",
+            given_dir = ["--data-dir", data_dir] if data_dir else []
+            result = subprocess.run([game, "--headless", "--script", "-"] + given_dir + NO_REGION,
+                                    input="set store LeftCoins_Number 7\n",
                                     capture_output=True, text=True, timeout=60, env=env)
         except subprocess.TimeoutExpired:
             check(False, "%s: the game did not end" % name)

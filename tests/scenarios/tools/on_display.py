@@ -35,12 +35,12 @@ def ends_with_us():
     ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
 
 
-def start_server(extra_args=()):
-    """Xvfb on a display it picks itself (more options in extra_args): (process, ":N"), or
-    (None, None) when it does not start."""
+def start_server(extra_args=(), screen=SCREEN):
+    """Xvfb on a display it picks itself, its screen WIDTHxHEIGHTxDEPTH (more options in extra_args):
+    (process, ":N"), or (None, None) when it does not start."""
     read_end, write_end = os.pipe()
     server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN, "-nolisten", "tcp", *extra_args],
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp", *extra_args],
         pass_fds=(write_end,), preexec_fn=ends_with_us, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
         stderr=subprocess.PIPE, text=True, errors="replace")
     os.close(write_end)

@@ -1,7 +1,9 @@
 """A game the window tests start in a window on their display, as a player would, drawing the way a
 row of the test is for (renderers.py): its standard error read by a thread of its own, its frame
-reports (`kill -USR1`: "frames: run N drawn M", printed at once without waking it) apart from the
-rest, and the store it saves its coins in.
+reports (`kill -USR1`: "frames: run N drawn M copies C waiting W freed F", printed at once without
+waking it: the frames run and drawn, and the window renderer's texture copies as the last frame was
+shown, those let go and not yet freed, and those freed so far) apart from the rest, and the store it
+saves its coins in.
 """
 
 import os
@@ -19,6 +21,9 @@ REPORT_WITHIN = 1.0  # seconds for a frame report after SIGUSR1
 # second), so the window sleeps until it is woken.
 STILL_FOR = 2.0
 MENU_LINE = "MenuScene::initUI"  # the main menu logs its set-up
+
+
+FRAME_REPORT = re.compile(r"frames: run (\d+) drawn (\d+) copies (\d+) waiting (\d+) freed (\d+)\n")
 
 
 class Failed(Exception):
@@ -45,9 +50,9 @@ class WindowGame:
 
     def _read(self):
         for line in self.proc.stderr:
-            m = re.fullmatch(r"frames: run (\d+) drawn (\d+)\n", line)
+            m = FRAME_REPORT.fullmatch(line)
             if m:
-                self.reports.append((int(m.group(1)), int(m.group(2))))
+                self.reports.append(tuple(int(number) for number in m.groups()))
             else:
                 self.lines.append(line)
                 if line.startswith(MENU_LINE):
@@ -59,6 +64,11 @@ class WindowGame:
 
     def frame_counts(self):
         """(frames run, frames drawn), reported at once on SIGUSR1."""
+        return self.frame_report()[:2]
+
+    def frame_report(self):
+        """(frames run, frames drawn, texture copies, copies waiting, copies freed), reported at once
+        on SIGUSR1."""
         before = len(self.reports)
         self.check_running()
         self.proc.send_signal(signal.SIGUSR1)
