@@ -130,6 +130,9 @@ std::string oneLine(const std::string& text)
 //   the same, the frame drawn at the design size and scaled once: 24 %, 52 MB.
 // A GL that rasterises in software costs more than SDL's own blitter, so the
 // GPU is used only when there is one; SDL_RENDER_DRIVER still chooses when set.
+// On the menu with a graphics device whose GL draws in software, going back to
+// SDL's renderer after trying OpenGL in the game left 121 MB resident; asked
+// in a child process (about 0.15 s), 51 MB, as on the plain software path.
 RendererChoice::RendererChoice()
 {
     // The software renderer shows its frame through the X11 framebuffer, not
