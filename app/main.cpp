@@ -34,6 +34,7 @@
 #include "platform/FileUtils.h"
 #include "platform/GLView.h"
 #include "platform/ProcessSignals.h"
+#include "platform/RendererChoice.h"
 #include "platform/UserDefault.h"
 #include "platform/WindowView.h"
 #include "renderer/FontResolver.h"
@@ -338,6 +339,8 @@ int runWindow(const Script* script) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Started by the window only to say what OpenGL draws with: that, and nothing of the game.
+    cocos2d::RendererChoice::answerProbe(argc, argv);
     // A closed output (a log reader that quit) must not end the game before it saves.
     cocos2d::ProcessSignals::ignoreClosedPipes();
     Options options;

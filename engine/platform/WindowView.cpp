@@ -1,9 +1,7 @@
 #include "platform/WindowView.h"
 
 #include <SDL.h>
-#include <dirent.h>
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -23,6 +21,7 @@
 #include "platform/Application.h"
 #include "platform/DisplayGuard.h"
 #include "platform/ProcessSignals.h"
+#include "platform/RendererChoice.h"
 #include "platform/StateLock.h"
 #include "platform/VideoStartWatch.h"
 #include "renderer/RecordingRenderer.h"
@@ -112,102 +111,6 @@ void logLines(const char* prefix, const std::string& text)
             log("%s%s", prefix, escapeForLog(line).c_str());
         }
     }
-}
-
-// Whether this machine has a graphics device a GL driver could use: without
-// one, OpenGL means Mesa rasterising in software.
-bool hasGraphicsDevice()
-{
-    if (::access("/dev/nvidiactl", R_OK | W_OK) == 0) {
-        return true;
-    }
-    DIR* dri = ::opendir("/dev/dri");
-    if (!dri) {
-        return false;
-    }
-    bool found = false;
-    while (const dirent* entry = ::readdir(dri)) {
-        if (std::strncmp(entry->d_name, "renderD", 7) == 0 &&
-            ::access((std::string("/dev/dri/") + entry->d_name).c_str(), R_OK | W_OK) == 0) {
-            found = true;
-            break;
-        }
-    }
-    ::closedir(dri);
-    return found;
-}
-
-// What OpenGL says draws for the renderer ("" when it is no OpenGL one).
-std::string glRendererName(SDL_Renderer* renderer)
-{
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) {
-        return "";
-    }
-    using GetString = const unsigned char* (*)(unsigned int);
-    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const unsigned int kGLRenderer = 0x1F01;
-    const char* name = getString ? reinterpret_cast<const char*>(getString(kGLRenderer)) : nullptr;
-    return name ? name : "";
-}
-
-// True when the renderer's OpenGL is one of Mesa's software rasterisers
-// (llvmpipe, softpipe, swrast), as under Xvfb or a remote display.
-bool drawsGLInSoftware(SDL_Renderer* renderer)
-{
-    const std::string gl = glRendererName(renderer);
-    return gl.find("llvmpipe") != std::string::npos || gl.find("softpipe") != std::string::npos ||
-           gl.find("Software Rasterizer") != std::string::npos ||
-           gl.find("swrast") != std::string::npos;
-}
-
-// The renderer for the log: SDL's name for it, and what draws behind an
-// OpenGL one ("opengl (llvmpipe (LLVM 15.0.6, 256 bits))").
-std::string describeRenderer(SDL_Renderer* renderer)
-{
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer, &info) != 0) {
-        return std::string("? (") + SDL_GetError() + ")";
-    }
-    const std::string gl = glRendererName(renderer);
-    return std::string(info.name) + (gl.empty() ? "" : " (" + gl + ")");
-}
-
-// The renderer of the window. Measured under Xvfb (490 x 870 window, Mesa's
-// llvmpipe; share of one core while a choice level's hint pulses, resident
-// memory):
-//   OpenGL on llvmpipe: 51 %, 138 MB (the GL drivers alone are ~75 MB);
-//   SDL's software renderer into the X11 window framebuffer, each quad
-//     scaled to the window: 34 %, 50 MB;
-//   the same, the frame drawn at the design size and scaled once: 24 %, 52 MB.
-// A GL that rasterises in software costs more than SDL's own blitter, so the
-// GPU is used only when there is one; SDL_RENDER_DRIVER still chooses when set.
-SDL_Renderer* createRenderer(SDL_Window* window, bool* software)
-{
-    // The software renderer shows its frame through the X11 framebuffer, not
-    // through a GL texture (SDL's default, which would load the GL drivers).
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_Renderer* renderer = nullptr;
-    const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    if (chosen && *chosen) {
-        renderer = SDL_CreateRenderer(window, -1, 0);
-    } else if (hasGraphicsDevice()) {
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-        if (renderer && drawsGLInSoftware(renderer)) {
-            log("OpenGL draws in software here; drawing with SDL's software renderer");
-            SDL_DestroyRenderer(renderer);
-            renderer = nullptr;
-        } else if (!renderer) {
-            log("no accelerated renderer (%s); drawing in software", SDL_GetError());
-        }
-    }
-    if (!renderer) {
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    }
-    SDL_RendererInfo info;
-    *software = renderer && SDL_GetRendererInfo(renderer, &info) == 0 &&
-                (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    return renderer;
 }
 
 }  // namespace
@@ -438,6 +341,8 @@ bool WindowView::makeWindow(const std::string& viewName, std::string* drawsWith)
             height = int(std::lround(float(width) / aspect));
         }
     }
+    // Decided before the window exists: it may ask what OpenGL draws with.
+    RendererChoice choice;
     _impl->window = SDL_CreateWindow(viewName.c_str(), SDL_WINDOWPOS_CENTERED,
                                      SDL_WINDOWPOS_CENTERED, std::max(width, 64),
                                      std::max(height, 64), SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
@@ -445,13 +350,13 @@ bool WindowView::makeWindow(const std::string& viewName, std::string* drawsWith)
         log("cannot open a window: %s", SDL_GetError());
         return false;
     }
-    bool software = false;
-    SDL_Renderer* renderer = createRenderer(_impl->window, &software);
+    SDL_Renderer* renderer = choice.create(_impl->window);
     if (!renderer) {
-        log("cannot draw into the window: %s", SDL_GetError());
+        log("cannot draw into the window: %s", escapeForLog(choice.whyNone()).c_str());
         return false;
     }
-    *drawsWith = describeRenderer(renderer);
+    const bool software = RendererChoice::isSoftware(renderer);
+    *drawsWith = choice.describe(renderer);
     // Only now: an OpenGL renderer makes the window's X window anew, and the
     // destruction of the first one is SDL's, not another program's.
     DisplayGuard::watch(_impl->window);

@@ -37,7 +37,7 @@ from on_display import start_server, stop_server  # noqa: E402
 from window_game import Failed, WindowGame  # noqa: E402
 
 # The window is 85 % of the screen's height (the width follows): 1337 rows give 1136.
-SCREEN = "800x1337x24"
+SCREEN = "800x1337"
 DESIGN = (640, 1136)
 FUZZ = "20%"
 ALLOWED = 200
@@ -86,7 +86,7 @@ def run_case(case, args):
     os.makedirs(folder)
     with open(script, "w", encoding="utf-8") as f:
         f.write(steps + "native app-background\nshot %s\nwait 600\n" % shot)
-    server, display = start_server(screen=SCREEN)
+    server, display = start_server(size=SCREEN)
     if not server:
         return [f"{name}: Xvfb did not start"]
     saved_display = os.environ.get("DISPLAY")

@@ -5,16 +5,17 @@ One game per way of asking, side by side on one display, all drawing with the re
 is run for (tools/renderers.py; the log must show it taken): each is started on the main menu in
 review mode (no network) and left until it sleeps (its frame reports, `kill -USR1`, show no new
 frame for two seconds; each report must come at once, without waking it). Its window, raised above
-the others, must then show a picture (not one colour, not dark), and once it sleeps again it is
-asked to quit: the
-window manager's close request (WM_DELETE_WINDOW, sent by the send_close helper), SIGTERM, SIGINT
-or SIGHUP. Or its window is taken away by another program: destroyed (send_close --destroy), or
-its connection to the display cut (send_close --kill-client). Each must take its window off the
-screen within a second (the store saved by then) and end with status 0, its store on disk whole
-(the coins of its launch notification there), no abort, no X error in its log (a window destroyed
-from outside fails the requests still made on it: that is the one line saying it was destroyed), and in a sanitizer build nothing of ours
-left to the leak check (a cut connection ends at once, without the leak check). The end itself may
-take longer on a busy machine: the sanitizers' leak check scans the whole memory.
+the others, must then show a picture (not one colour, not dark); drawing in software, the game must
+hold none of OpenGL's libraries (on the stand-in device, OpenGL is asked in a process of its own).
+Once it sleeps again it is asked to quit: the window manager's close request (WM_DELETE_WINDOW,
+sent by the send_close helper), SIGTERM, SIGINT or SIGHUP. Or its window is taken away by another
+program: destroyed (send_close --destroy), or its connection to the display cut (send_close
+--kill-client). Each must take its window off the screen within a second (the store saved by then)
+and end with status 0, its store on disk whole (the coins of its launch notification there), no
+abort, no X error in its log (a window destroyed from outside fails the requests still made on it:
+that is the one line saying it was destroyed), and in a sanitizer build nothing of ours left to the
+leak check (a cut connection ends at once, without the leak check). The end itself may take longer
+on a busy machine: the sanitizers' leak check scans the whole memory.
 
     window_quit.py --exe zivara-quiz --src SOURCE_DIR --data SCRATCH_DIR --send-close HELPER
                    [--renderer software|opengl|device]
@@ -30,16 +31,12 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "tools"))
 import renderers  # noqa: E402
-from window_game import WindowGame, saved_coins  # noqa: E402
+from window_game import WindowGame, picture_failure, saved_coins  # noqa: E402
 
 ASLEEP_WITHIN = 180.0  # seconds to the menu, asleep (the loading screen takes a few; a busy machine more)
 QUIT_WITHIN = 1.0
 ENDED_WITHIN = 60.0  # after the window went
 COINS = "30"
-# A window that shows the menu: many colours, and light on the whole (the menu's background is a
-# pale sky). A window left blank is one colour; one drawn black with a few specks is dark.
-PICTURE_COLOURS = 100
-PICTURE_MEAN = 0.3
 
 
 class Game(WindowGame):
@@ -86,26 +83,6 @@ def main():
             time.sleep(0.01)
         return None
 
-    def picture_failure(game):
-        """None when the game's window, raised above the others, shows a picture; else why not."""
-        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
-        ids = subprocess.run([args.send_close, "--id", str(game.proc.pid)], env=env, capture_output=True,
-                             text=True).stdout.split()
-        if len(ids) != 1:
-            return f"{game.name}: not one window on screen to take a picture of: {ids}"
-        time.sleep(0.5)  # raised: the part the others hid is drawn again
-        path = os.path.join(game.folder, "window.png")
-        taken = subprocess.run(["/usr/bin/import", "-window", ids[0], path], capture_output=True, text=True)
-        if taken.returncode != 0:
-            return f"{game.name}: no picture of its window: {taken.stderr}"
-        measured = subprocess.run(["/usr/bin/convert", path, "-format", "%k %[fx:mean]", "info:"],
-                                  capture_output=True, text=True).stdout.split()
-        colours, mean = int(measured[0]), float(measured[1])
-        if colours < PICTURE_COLOURS or mean < PICTURE_MEAN:
-            return (f"{game.name}: its window shows {colours} colours, mean {mean:.2f} "
-                    f"(not the menu: {path})")
-        return None
-
     cases = [("close request", helper()), ("window destroyed outside", helper("--destroy")),
              ("display connection cut", helper("--kill-client"))] + [
         (sig.name, lambda game, sig=sig: game.proc.send_signal(sig))
@@ -126,9 +103,12 @@ def main():
                     continue
                 if not game.pictured:
                     game.pictured = True
-                    failure = picture_failure(game)
+                    failure = picture_failure(game, args.send_close, os.path.join(game.folder, "window.png"))
                     if failure:
                         failures.append(failure)
+                    gl = renderers.gl_loaded(game.pid) if args.renderer != "opengl" else []
+                    if gl:
+                        failures.append(f"{game.name}: drawing in software with OpenGL's libraries loaded: {gl}")
                     game.wake()
                     continue
                 counts = game.still_counts

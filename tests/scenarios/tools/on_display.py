@@ -6,12 +6,13 @@ can pick the same, whatever else runs on the machine), runs the command with DIS
 then stops the server. The status is the command's: a signal that ended it is 128 + its number,
 as a shell reports it. Problems of the display itself (it does not start) end with status 125.
 
-    on_display.py [--term-when REGEX] [--limit SECONDS] -- COMMAND [ARGS...]
+    on_display.py [--term-when REGEX] [--limit SECONDS] [--depth BITS] -- COMMAND [ARGS...]
 
 --term-when: the command's standard error is passed through, and SIGTERM is sent to it once a
 line matches REGEX (the game is up), as a window's close button would close it.
 --limit: the command is killed after that many seconds (status 124); default 240, under the
 tests' own time limit.
+--depth: the screen's colour depth (default 24; 30 as deep-colour desktops run, 16, 8).
 """
 
 import argparse
@@ -24,7 +25,8 @@ import sys
 import threading
 import time
 
-SCREEN = "640x1136x24"
+SCREEN = "640x1136"
+DEPTH = 24
 START_WITHIN = 60.0
 
 
@@ -35,12 +37,13 @@ def ends_with_us():
     ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGTERM)
 
 
-def start_server(extra_args=(), screen=SCREEN):
-    """Xvfb on a display it picks itself, its screen WIDTHxHEIGHTxDEPTH (more options in extra_args):
+def start_server(extra_args=(), depth=DEPTH, size=SCREEN):
+    """Xvfb on a display it picks itself, its screen of that size (WIDTHxHEIGHT) and colour depth
+    (more options in extra_args):
     (process, ":N"), or (None, None) when it does not start."""
     read_end, write_end = os.pipe()
     server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp", *extra_args],
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%sx%d" % (size, depth), "-nolisten", "tcp", *extra_args],
         pass_fds=(write_end,), preexec_fn=ends_with_us, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
         stderr=subprocess.PIPE, text=True, errors="replace")
     os.close(write_end)
@@ -110,12 +113,13 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--term-when")
     parser.add_argument("--limit", type=float, default=240.0)
+    parser.add_argument("--depth", type=int, default=DEPTH)
     parser.add_argument("command", nargs=argparse.REMAINDER)
     args = parser.parse_args()
     command = args.command[1:] if args.command[:1] == ["--"] else args.command
     if not command:
         parser.error("no command")
-    server, display = start_server()
+    server, display = start_server(depth=args.depth)
     if not server:
         return 125
     try:

@@ -7,7 +7,7 @@
   first, finds that its GL draws in software, and draws with SDL's software renderer.
 
 For each: whether this machine can run it, the game's command and environment, and the check that
-its log shows that way taken.
+its log shows that way taken. ("default" is the game's own choice on a machine without a device.)
 """
 
 import os
@@ -17,6 +17,8 @@ import sys
 
 RENDERERS = ("software", "opengl", "device")
 DEVICE_TRIED = "OpenGL draws in software here; drawing with SDL's software renderer"
+# In a process's memory map: Mesa's GL drivers (swrast_dri.so and the like), the GL dispatch and LLVM.
+GL_LIBRARIES = re.compile(r"/dri/[^/\s]*\.so|libGLX|libLLVM")
 
 
 def unavailable(renderer):
@@ -40,6 +42,8 @@ def command(renderer, argv, env):
     if renderer in ("software", "opengl"):
         env["SDL_RENDER_DRIVER"] = renderer
         return list(argv)
+    if renderer == "default":
+        return list(argv)
     if renderer == "device":
         helper = os.path.join(os.path.dirname(os.path.abspath(__file__)), "stand_in_device.py")
         return [sys.executable, helper, "--", *argv]
@@ -55,3 +59,9 @@ def check_log(renderer, text):
     if renderer == "device" and DEVICE_TRIED not in text:
         return "no line %r: the stand-in device was not seen" % DEVICE_TRIED
     return None
+
+
+def gl_loaded(pid):
+    """The OpenGL libraries in the process's memory, by file name (none drawing in software)."""
+    with open("/proc/%d/maps" % pid) as maps:
+        return sorted({os.path.basename(line.split()[-1]) for line in maps if GL_LIBRARIES.search(line)})

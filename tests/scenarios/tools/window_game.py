@@ -21,6 +21,10 @@ REPORT_WITHIN = 1.0  # seconds for a frame report after SIGUSR1
 # second), so the window sleeps until it is woken.
 STILL_FOR = 2.0
 MENU_LINE = "MenuScene::initUI"  # the main menu logs its set-up
+# A window that shows the menu: many colours, and light on the whole (the menu's background is a
+# pale sky). A window left blank is one colour; one drawn black with a few specks is dark.
+PICTURE_COLOURS = 100
+PICTURE_MEAN = 0.3
 
 
 FRAME_REPORT = re.compile(r"frames: run (\d+) drawn (\d+) copies (\d+) waiting (\d+) freed (\d+)\n")
@@ -108,3 +112,23 @@ def saved_coins(store):
         if entry.get("key") == "LeftCoins_Number":
             return entry.text
     return "nothing"
+
+
+def picture_failure(game, send_close, path):
+    """None when the game's window, raised above the others, shows the menu (its picture taken into
+    path, through the send_close helper's --id); else why not."""
+    env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
+    ids = subprocess.run([send_close, "--id", str(game.pid)], env=env, capture_output=True,
+                         text=True).stdout.split()
+    if len(ids) != 1:
+        return f"{game.name}: not one window on screen to take a picture of: {ids}"
+    time.sleep(0.5)  # raised: the part the others hid is drawn again
+    taken = subprocess.run(["/usr/bin/import", "-window", ids[0], path], capture_output=True, text=True)
+    if taken.returncode != 0:
+        return f"{game.name}: no picture of its window: {taken.stderr}"
+    measured = subprocess.run(["/usr/bin/convert", path, "-format", "%k %[fx:mean]", "info:"],
+                              capture_output=True, text=True).stdout.split()
+    colours, mean = int(measured[0]), float(measured[1])
+    if colours < PICTURE_COLOURS or mean < PICTURE_MEAN:
+        return f"{game.name}: its window shows {colours} colours, mean {mean:.2f} (not the menu: {path})"
+    return None
