@@ -3,7 +3,7 @@
 
 Starts its own Xvfb, runs zivara-quiz in a window replaying a fixed script for each kind of
 scene, and reads the game's own process: CPU share of one core from utime+stime in
-/proc/PID/stat, frames run and drawn from the game's "frames: run N drawn M" line (printed on
+/proc/PID/stat, frames run and drawn from the game's "frames: run N drawn M ..." line (printed on
 SIGUSR1), and VmRSS. A last run replays a loop through the screens and levels and reports the
 resident memory at its start and its end.
 
