@@ -30,9 +30,9 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "too
 import renderers  # noqa: E402
 
 READY_WITHIN = 30.0  # seconds for the helper to watch the display
-# For the game to end: its start takes a few seconds, a busy machine (and a sanitizer build)
-# more; a game that hangs runs for ever.
-ENDED_WITHIN = 120.0
+# For the game to end: its start takes a fraction of a second, a busy machine (and a sanitizer
+# build) more; a game that hangs runs for ever. Both rows fit in the display's own limit.
+ENDED_WITHIN = 90.0
 LINE = "the window was destroyed by another program while it was being made; the game ends"
 CASES = [
     # (row, helper's mode, whether the game reaches its map request and names its renderer first)
@@ -45,8 +45,8 @@ class Helper:
     """send_close in a destroying mode, its lines read as they come."""
 
     def __init__(self, path, mode):
-        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
-        self.proc = subprocess.Popen([path, mode], env=env, stdout=subprocess.PIPE,
+        self.env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
+        self.proc = subprocess.Popen([path, mode], env=self.env, stdout=subprocess.PIPE,
                                      stderr=subprocess.STDOUT, text=True)
         self.lines = []
         self.ready = threading.Event()
@@ -80,13 +80,25 @@ def run_case(args, row, mode, reaches_map):
         start = time.monotonic()
         game = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                 text=True, errors="replace")
-        try:
-            _, err = game.communicate(timeout=ENDED_WITHIN)
-        except subprocess.TimeoutExpired:
+        err = []
+        reader = threading.Thread(target=lambda: err.append(game.stderr.read()), daemon=True)
+        reader.start()
+        shown = False
+        while game.poll() is None and not shown and time.monotonic() - start < ENDED_WITHIN:
+            time.sleep(0.2)
+            # A window on screen was not taken away: the helper did not do its part.
+            shown = subprocess.run([args.send_close, "--shown", str(game.pid)], env=helper.env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
+        if game.poll() is None:
             game.kill()
-            _, err = game.communicate()
+            game.wait()
+            reader.join(5)
+            if shown:
+                return [f"{row}: the game shows its window (the helper destroyed nothing: {helper.lines}):\n{err}"]
             return [f"{row}: still running {ENDED_WITHIN:.0f} s after its start, with no window:\n{err}"]
         took = time.monotonic() - start
+        reader.join(5)
+        err = "".join(err)
         print(f"{row}: ended after {took:.1f} s with status {game.returncode}")
         failures = []
         destroyed = helper.stop()
