@@ -34,6 +34,10 @@ std::function<int()> s_lastWords;
 // lets go of it to destroy it). Read by the error handler on any thread.
 std::atomic<unsigned long> s_window{0};
 std::atomic<unsigned long> s_lastWatched{0};
+// Whether the program is making its window now.
+std::atomic<bool> s_making{false};
+// Set in a message box's process: told how the box was taken away.
+std::atomic<void (*)(const char*)> s_boxTakenAway{nullptr};
 
 #ifdef SDL_VIDEO_DRIVER_X11
 // A few lines are enough to tell what happened; a window gone can fail many
@@ -54,9 +58,6 @@ Display* openDisplay(std::string* said)
     return display;
 }
 
-// Set while the program makes its window, and in a message box's process.
-std::atomic<bool> s_making{false};
-std::atomic<void (*)(const char*)> s_boxTakenAway{nullptr};
 // The connection that watches the window while it is shown: its errors (on
 // a window destroyed already) are expected.
 std::atomic<Display*> s_showWatch{nullptr};

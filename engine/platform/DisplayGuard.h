@@ -14,9 +14,9 @@ namespace cocos2d {
 // error from a request on a window already gone (a wake-up SDL sends to its
 // window races with the window's destruction on another connection) is
 // logged and ignored instead, one on the program's own window destroyed by
-// another program is ignored quietly (its destruction has its own line), and
-// a lost connection to the display saves what the program holds before it
-// ends.
+// another program is ignored quietly (its destruction has its own line; while
+// the window is being made, it ends the program), and a lost connection to
+// the display saves what the program holds before it ends.
 class DisplayGuard {
 public:
     // Before SDL's video starts: SDL calls the handler it finds from its own.
@@ -69,9 +69,10 @@ public:
     };
 
     // Shows the window being made. SDL waits for its map, which never comes
-    // to a window destroyed meanwhile, and asks nothing of the window while it
-    // waits: another thread asks about it meanwhile, so that its destruction
-    // shows as an error on it.
+    // to a window destroyed meanwhile, asking nothing of the window and
+    // holding its connection while it waits: the window is watched from a
+    // connection of the thread's own meanwhile, and its destruction ends the
+    // program as above.
     static void showWindow(SDL_Window* window);
 
     // In a process of its own that shows a message box (forked from the
