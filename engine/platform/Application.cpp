@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <malloc.h>
 #include <pthread.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -13,10 +14,12 @@
 #include <csignal>
 #include <cstdio>
 #include <mutex>
+#include <new>
 #include <thread>
 
 #include "base/Director.h"
 #include "base/ccLog.h"
+#include "platform/DisplayGuard.h"
 #include "platform/GLView.h"
 #include "platform/ProcessSignals.h"
 #include "platform/StateLock.h"
@@ -68,6 +71,20 @@ int saveThroughTheHook()
 // browser opener forks too, and its browser outlives the game on purpose).
 thread_local bool t_showingMessage = false;
 std::atomic<pid_t> s_messageParent{0};
+// Set by the box's process when another program took the box away (it says
+// how itself): shared with it, so that the game does not take the box's end
+// for a failure to show it.
+std::atomic<bool>* s_boxTakenAway = nullptr;
+static_assert(std::atomic<bool>::is_always_lock_free, "a flag shared between processes takes no lock");
+
+// In the box's process: SDL's wait for the box's next event would never end.
+void boxTakenAway(const char* how)
+{
+    log("the message box was taken away: %s", how);
+    if (s_boxTakenAway) {
+        s_boxTakenAway->store(true);
+    }
+}
 
 // Runs in every child of a fork, in the child, before fork() returns there:
 // async-signal-safe calls only.
@@ -83,6 +100,7 @@ extern "C" void tieMessageBoxToItsGame()
     if (::getppid() != s_messageParent.load()) {
         ::_exit(0);
     }
+    DisplayGuard::guardMessageBoxProcess(boxTakenAway);
     errno = savedErrno;
 }
 
@@ -166,8 +184,16 @@ bool Application::showMessage(const std::string& title, const std::string& text)
         if (const int error = pthread_atfork(nullptr, nullptr, tieMessageBoxToItsGame)) {
             log("cannot tie a message box to the game (%d): it may outlive the game", error);
         }
+        void* shared = ::mmap(nullptr, sizeof(std::atomic<bool>), PROT_READ | PROT_WRITE,
+                              MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        if (shared != MAP_FAILED) {
+            s_boxTakenAway = new (shared) std::atomic<bool>(false);
+        }
     });
     s_messageParent.store(::getpid());
+    if (s_boxTakenAway) {
+        s_boxTakenAway->store(false);
+    }
     int shown;
     {
         // Nothing cuts the box's wait short: a quit signal meanwhile ends the
@@ -178,7 +204,9 @@ bool Application::showMessage(const std::string& title, const std::string& text)
         t_showingMessage = false;
     }
     if (shown != 0) {
-        log("cannot show a message box: %s", SDL_GetError());
+        if (!s_boxTakenAway || !s_boxTakenAway->load()) {
+            log("cannot show a message box: %s", SDL_GetError());
+        }
         return false;
     }
     return true;

@@ -2,10 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +21,7 @@
 #include "platform/XDisplayAddress.h"
 
 #ifdef SDL_VIDEO_DRIVER_X11
+#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #endif
 
@@ -30,6 +34,10 @@ std::function<int()> s_lastWords;
 // lets go of it to destroy it). Read by the error handler on any thread.
 std::atomic<unsigned long> s_window{0};
 std::atomic<unsigned long> s_lastWatched{0};
+// Whether the program is making its window now.
+std::atomic<bool> s_making{false};
+// Set in a message box's process: told how the box was taken away.
+std::atomic<void (*)(const char*)> s_boxTakenAway{nullptr};
 
 #ifdef SDL_VIDEO_DRIVER_X11
 // A few lines are enough to tell what happened; a window gone can fail many
@@ -50,8 +58,57 @@ Display* openDisplay(std::string* said)
     return display;
 }
 
+// The connection that watches the window while it is shown: its errors (on
+// a window destroyed already) are expected.
+std::atomic<Display*> s_showWatch{nullptr};
+
+// Whether `id` is one the connection made itself (the server gives each
+// client a range of its own).
+bool ownResource(Display* display, unsigned long id)
+{
+    const xcb_setup_t* setup = xcb_get_setup(XGetXCBConnection(display));
+    return setup && (id & ~setup->resource_id_mask) == setup->resource_id_base;
+}
+
+// Ends the program with `line` and the status its save gives. Several
+// threads may get here: the first one ends it.
+[[noreturn]] void endProgram(const char* line)
+{
+    static std::atomic<bool> ending{false};
+    if (ending.exchange(true)) {
+        for (;;) {
+            ::pause();
+        }
+    }
+    log("%s", line);
+    const int status = s_lastWords ? s_lastWords() : 0;
+    std::fflush(nullptr);
+    // Not exit(): other threads run, and the program's state is saved already.
+    ::_exit(status);
+}
+
+[[noreturn]] void endMessageBox(void (*takenAway)(const char*), const char* how)
+{
+    takenAway(how);
+    std::fflush(nullptr);
+    ::_exit(1);
+}
+
 int onError(Display* display, XErrorEvent* error)
 {
+    if (display == s_showWatch.load()) {
+        return 0;
+    }
+    const bool ownWindowGone = (error->error_code == BadWindow || error->error_code == BadDrawable) &&
+                               ownResource(display, error->resourceid);
+    if (ownWindowGone) {
+        if (auto takenAway = s_boxTakenAway.load()) {
+            endMessageBox(takenAway, "its window was destroyed by another program");
+        }
+        if (s_making.load()) {
+            endProgram("the window was destroyed by another program while it was being made; the game ends");
+        }
+    }
     // Requests on the program's own window fail once another program has
     // destroyed it, some before its destruction reaches the program: its
     // window cannot be invalid otherwise, and the destruction is told in a
@@ -71,21 +128,46 @@ int onError(Display* display, XErrorEvent* error)
     return 0;
 }
 
-int onConnectionLost(Display*)
+// Ends the program when `window` is destroyed before something is readable
+// on `stop`.
+void watchWhileShown(const std::string& displayName, Window window, int stop)
 {
-    // Xlib ends the program when this returns; nothing more can be drawn.
-    // Several threads may find the connection lost: the first one ends it.
-    static std::atomic<bool> ending{false};
-    if (ending.exchange(true)) {
-        for (;;) {
-            ::pause();
+    Display* display = XOpenDisplay(displayName.c_str());
+    if (!display) {
+        log("the window is not watched while it is shown: the display \"%s\" cannot be opened again",
+            escapeForLog(displayName).c_str());
+        return;
+    }
+    s_showWatch.store(display);
+    XSelectInput(display, window, StructureNotifyMask);
+    // After the selection: a destruction later is an event.
+    XWindowAttributes attributes;
+    bool destroyed = !XGetWindowAttributes(display, window, &attributes);
+    while (!destroyed) {
+        while (!destroyed && XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            destroyed = event.type == DestroyNotify && event.xdestroywindow.window == window;
+        }
+        pollfd ready[2] = {{ConnectionNumber(display), POLLIN, 0}, {stop, POLLIN, 0}};
+        if (!destroyed && ::poll(ready, 2, -1) > 0 && ready[1].revents != 0) {
+            break;
         }
     }
-    log("the connection to the display was lost; saving and ending");
-    const int status = s_lastWords ? s_lastWords() : 0;
-    std::fflush(nullptr);
-    // Not exit(): other threads run, and the program's state is saved already.
-    ::_exit(status);
+    if (destroyed) {
+        endProgram("the window was destroyed by another program while it was being made; the game ends");
+    }
+    s_showWatch.store(nullptr);
+    XCloseDisplay(display);
+}
+
+int onConnectionLost(Display*)
+{
+    if (auto takenAway = s_boxTakenAway.load()) {
+        endMessageBox(takenAway, "its connection to the display was lost");
+    }
+    // Xlib ends the program when this returns; nothing more can be drawn.
+    endProgram("the connection to the display was lost; saving and ending");
 }
 #endif
 
@@ -178,6 +260,46 @@ void DisplayGuard::watch(SDL_Window* window)
         SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     }
 #endif
+}
+
+DisplayGuard::MakingWindow::MakingWindow()
+{
+    s_making.store(true);
+}
+
+DisplayGuard::MakingWindow::~MakingWindow()
+{
+    s_making.store(false);
+}
+
+void DisplayGuard::showWindow(SDL_Window* window)
+{
+#ifdef SDL_VIDEO_DRIVER_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    int stop[2] = {-1, -1};
+    if (s_making.load() && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11 &&
+        ::pipe2(stop, O_CLOEXEC) == 0) {
+        // SDL's connection stays locked while SDL waits: the window is
+        // watched from a connection of its own.
+        std::thread watch(watchWhileShown, std::string(XDisplayString(info.info.x11.display)),
+                          info.info.x11.window, stop[0]);
+        SDL_ShowWindow(window);
+        const char shown = 1;
+        while (::write(stop[1], &shown, 1) < 0 && errno == EINTR) {
+        }
+        watch.join();
+        ::close(stop[0]);
+        ::close(stop[1]);
+        return;
+    }
+#endif
+    SDL_ShowWindow(window);
+}
+
+void DisplayGuard::guardMessageBoxProcess(void (*takenAway)(const char* how))
+{
+    s_boxTakenAway.store(takenAway);
 }
 
 bool DisplayGuard::destroyedOutside(const SDL_Event& event, SDL_Window* drawnInto)

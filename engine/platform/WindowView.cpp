@@ -314,19 +314,17 @@ bool WindowView::open(const std::string& viewName)
     // Making the window and its renderer is the display's work, and a display
     // may stop answering in the middle of it: the state is free meanwhile, so
     // that a quit request is still carried out, saved.
-    std::string drawsWith;
     {
         const StateLock::Released released;
-        if (!makeWindow(viewName, &drawsWith)) {
+        if (!makeWindow(viewName)) {
             return false;
         }
     }
-    log("window: renderer %s", escapeForLog(drawsWith).c_str());
     _frameSize = _designSize;
     return true;
 }
 
-bool WindowView::makeWindow(const std::string& viewName, std::string* drawsWith)
+bool WindowView::makeWindow(const std::string& viewName)
 {
     // Portrait, as tall as most of the screen allows.
     const float aspect = _designSize.width / _designSize.height;
@@ -343,9 +341,13 @@ bool WindowView::makeWindow(const std::string& viewName, std::string* drawsWith)
     }
     // Decided before the window exists: it may ask what OpenGL draws with.
     RendererChoice choice;
+    // Another program may destroy the window at any moment of its making.
+    const DisplayGuard::MakingWindow making;
+    // Hidden until its renderer is made: an OpenGL one makes the X window
+    // anew, and only the window that is kept is shown, watched.
     _impl->window = SDL_CreateWindow(viewName.c_str(), SDL_WINDOWPOS_CENTERED,
                                      SDL_WINDOWPOS_CENTERED, std::max(width, 64),
-                                     std::max(height, 64), SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+                                     std::max(height, 64), SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (!_impl->window) {
         log("cannot open a window: %s", SDL_GetError());
         return false;
@@ -356,7 +358,7 @@ bool WindowView::makeWindow(const std::string& viewName, std::string* drawsWith)
         return false;
     }
     const bool software = RendererChoice::isSoftware(renderer);
-    *drawsWith = choice.describe(renderer);
+    log("window: renderer %s", escapeForLog(choice.describe(renderer)).c_str());
     // Only now: an OpenGL renderer makes the window's X window anew, and the
     // destruction of the first one is SDL's, not another program's.
     DisplayGuard::watch(_impl->window);
@@ -377,6 +379,8 @@ bool WindowView::makeWindow(const std::string& viewName, std::string* drawsWith)
     }
     _impl->renderer = std::make_unique<SDLRenderer>(renderer, _designSize, !_impl->frame);
     _impl->renderer->setDefersReleases(true);
+    // Watched already: a destruction after the map comes as an event.
+    DisplayGuard::showWindow(_impl->window);
     return true;
 }
 

@@ -57,8 +57,9 @@ private:
 
     WindowView();
     bool open(const std::string& viewName);
-    // The window and its renderer; `drawsWith` names the renderer.
-    bool makeWindow(const std::string& viewName, std::string* drawsWith);
+    // The window and its renderer (named in the log before the window is
+    // shown), then the window shown.
+    bool makeWindow(const std::string& viewName);
     void handleEvent(const SDL_Event& event);
     void handleMouse(int code, int x, int y);
 

@@ -7,6 +7,10 @@ window manager would, by the send_close helper), then exits with status 3 and it
 standard error. Headless on the same display, a second game shows no box: it ends at once with
 status 3 and the same line.
 
+A box taken away by another program (its window destroyed, or its connection to the display cut,
+by the send_close helper) ends the refused copy too, with status 3: its line, then one saying how
+the box was taken away (and no word of saving: it holds nothing), and none of its processes left.
+
 A refused copy ended while its box is up (SIGTERM, SIGHUP, SIGKILL: a session that logs out, a
 launcher that stops it) takes the box with it: on X11 the box is a process of its own, forked from
 the game, and none of the processes the copy started is left behind.
@@ -27,6 +31,9 @@ IN_USE = 3
 TITLE = "ZivaraQuiz 已在运行"
 WITHIN = 30.0  # seconds for a window game to start (the machine may be busy)
 ENDED_BY = (signal.SIGTERM, signal.SIGHUP, signal.SIGKILL)
+# The helper's option that takes the box away, and the copy's line for it.
+TAKEN_AWAY = [("--destroy", "the message box was taken away: its window was destroyed by another program"),
+              ("--kill-client", "the message box was taken away: its connection to the display was lost")]
 
 
 def holds_a_lock(pid):
@@ -173,6 +180,46 @@ def ended_while_box_up(exe, folder, env, sig):
             time.sleep(0.1)
 
 
+def taken_away(exe, folder, env, helper, option, said):
+    """Another program takes a refused copy's box away with `option`; what is wrong afterwards
+    (`said`: the lines expected on its standard error)."""
+    copy = subprocess.Popen([exe, "--data-dir", folder, "--net", "down"], env=env,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    started = {}
+    try:
+        deadline = time.monotonic() + WITHIN
+        while copy.poll() is None and time.monotonic() < deadline:
+            started = descendants(copy.pid)
+            if started and box_shown(TITLE):
+                break
+            time.sleep(0.1)
+        else:
+            return ["%s: the refused copy never showed its box (%s)" % (option, copy.poll())]
+        subprocess.run([helper, option, "--name", TITLE], env=dict(env, ASAN_OPTIONS="detect_leaks=0"), check=True)
+        start = time.monotonic()
+        try:
+            status = copy.wait(timeout=WITHIN)
+        except subprocess.TimeoutExpired:
+            return ["%s: the refused copy still runs %g s after its box was taken away" % (option, WITHIN)]
+        print("box taken away (%s): the copy ended after %.0f ms" % (option, (time.monotonic() - start) * 1000))
+        err = copy.stderr.read()
+        failures = []
+        if status != IN_USE or err.splitlines() != said:
+            failures.append("%s: status %d, said %r" % (option, status, err))
+        deadline = time.monotonic() + WITHIN
+        while left_of(started) and time.monotonic() < deadline:
+            time.sleep(0.1)
+        if left_of(started):
+            failures.append("%s: the refused copy ended, its processes %s are left" % (option, left_of(started)))
+        return failures
+    finally:
+        if copy.poll() is None:
+            copy.kill()
+            copy.wait()
+        for pid in left_of(started):
+            os.kill(pid, signal.SIGKILL)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--exe", required=True)
@@ -222,6 +269,8 @@ def main():
         except subprocess.TimeoutExpired:
             failures.append("window: still running after its box was closed")
 
+        for option, said_then in TAKEN_AWAY:
+            failures += taken_away(args.exe, folder, env, args.send_close, option, [line, said_then])
         for sig in ENDED_BY:
             failures += ended_while_box_up(args.exe, folder, env, sig)
     finally:

@@ -15,10 +15,17 @@
  * name; --state prints the window's WM_STATE as the manager set it: normal, iconic, withdrawn, or
  * none. send_close --manager only tells whether a manager runs, printing its name.
  *
+ * Two modes take windows away at the worst moments of their making, whoever's they are, until the
+ * helper is ended (SIGTERM): --destroy-new destroys each new top-level window as soon as it is
+ * created (its CreateNotify on the root); --destroy-at-map takes the window manager's place (the
+ * root's SubstructureRedirect: a program's request to map a window comes to the helper instead)
+ * and destroys each window as it is about to be mapped. Each prints "destroyed 0x..." for each
+ * window it destroys, so that a test can tell the helper did its part, and "ready" first, once it
+ * watches the root (--destroy-at-map: status 1 when a manager holds the root already).
+ *
  *     send_close [--destroy | --kill-client | --shown | --id | --wm-close | --minimise | --activate |
- *                 --managed | --state] PID
- *     send_close --name TITLE
- *     send_close --manager
+ *                 --managed | --state] PID | --name TITLE
+ *     send_close --manager | --destroy-new | --destroy-at-map
  *
  * Exit status: 0 when a window was asked (or destroyed, or its client cut off, or is shown, or is
  * managed; or a manager runs), 1 when the process has no window that takes the request (or none
@@ -27,6 +34,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -205,23 +213,87 @@ static void findWindows(Display* display, Window parent, long pid, const char* t
     if (children) XFree(children);
 }
 
-int main(int argc, char** argv)
+/* Set by the error handler while the root is taken: another client holds it already. */
+static int s_refused = 0;
+
+static int noteRefusal(Display* display, XErrorEvent* error)
 {
-    char* end = NULL;
-    const char* title = argc == 3 && strcmp(argv[1], "--name") == 0 ? argv[2] : NULL;
-    enum Mode mode = CLOSE;
-    int known = argc == 2;
-    for (size_t i = 0; argc == 3 && i < sizeof kModes / sizeof kModes[0]; ++i) {
-        if (strcmp(argv[1], kModes[i].option) == 0) {
-            mode = kModes[i].mode;
-            known = 1;
+    (void)display;
+    if (error->error_code == BadAccess) s_refused = 1;
+    return 0;
+}
+
+/* Destroys every new top-level window (atMap: at its map request instead) until SIGTERM. */
+static int destroyWindows(Display* display, int atMap)
+{
+    const Window root = DefaultRootWindow(display);
+    if (atMap) {
+        XSetErrorHandler(noteRefusal);
+        XSelectInput(display, root, SubstructureRedirectMask | SubstructureNotifyMask);
+        XSync(display, False);
+        if (s_refused) {
+            fprintf(stderr, "send_close: another client (a window manager) holds the root's map requests\n");
+            return 1;
+        }
+        XSetErrorHandler(ignoreError);
+    } else {
+        XSelectInput(display, root, SubstructureNotifyMask);
+        XSync(display, False);
+    }
+    printf("ready\n");
+    fflush(stdout);
+    for (;;) {
+        XEvent event;
+        XNextEvent(display, &event);
+        Window gone = None;
+        if (!atMap && event.type == CreateNotify && event.xcreatewindow.parent == root) {
+            gone = event.xcreatewindow.window;
+        } else if (atMap && event.type == MapRequest) {
+            gone = event.xmaprequest.window;
+        } else if (atMap && event.type == ConfigureRequest) {
+            /* As a manager that lets every window be as it asks. */
+            const XConfigureRequestEvent* asked = &event.xconfigurerequest;
+            XWindowChanges changes = {asked->x, asked->y, asked->width, asked->height, asked->border_width,
+                                      asked->above, asked->detail};
+            XConfigureWindow(display, asked->window, (unsigned int)asked->value_mask, &changes);
+        }
+        if (gone != None) {
+            XDestroyWindow(display, gone);
+            XSync(display, False);
+            printf("destroyed 0x%lx\n", (unsigned long)gone);
+            fflush(stdout);
         }
     }
+}
+
+int main(int argc, char** argv)
+{
+    if (argc == 2 && (strcmp(argv[1], "--destroy-new") == 0 || strcmp(argv[1], "--destroy-at-map") == 0)) {
+        Display* display = XOpenDisplay(NULL);
+        if (!display) {
+            fprintf(stderr, "send_close: cannot open the display\n");
+            return 2;
+        }
+        XSetErrorHandler(ignoreError);
+        signal(SIGTERM, SIG_DFL);
+        return destroyWindows(display, strcmp(argv[1], "--destroy-at-map") == 0);
+    }
+    char* end = NULL;
+    enum Mode mode = CLOSE;
+    int first = 1; /* the first argument after the mode */
+    for (size_t i = 0; argc >= 3 && i < sizeof kModes / sizeof kModes[0]; ++i) {
+        if (strcmp(argv[1], kModes[i].option) == 0) {
+            mode = kModes[i].mode;
+            first = 2;
+        }
+    }
+    const char* title = argc == first + 2 && strcmp(argv[first], "--name") == 0 ? argv[first + 1] : NULL;
     const int managerOnly = argc == 2 && strcmp(argv[1], "--manager") == 0;
-    const long pid = known && !managerOnly ? strtol(argv[argc - 1], &end, 10) : 0;
+    const long pid = !title && !managerOnly && argc == first + 1 ? strtol(argv[first], &end, 10) : 0;
     if (!title && !managerOnly && (pid <= 0 || *end)) {
         fprintf(stderr, "usage: send_close [--destroy | --kill-client | --shown | --id | --wm-close | --minimise | "
-                        "--activate | --managed | --state] PID | send_close --name TITLE | send_close --manager\n");
+                        "--activate | --managed | --state] PID | --name TITLE\n"
+                        "       send_close --manager | --destroy-new | --destroy-at-map\n");
         return 2;
     }
     Display* display = XOpenDisplay(NULL);
