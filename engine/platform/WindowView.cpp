@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iomanip>
 #include <new>
 #include <sstream>
 #include <string>
@@ -401,10 +402,10 @@ bool WindowView::open(const std::string& viewName)
     });
     // A loop stuck in a display that stopped answering never sees that
     // event: the quit is then carried out without it, saved.
-    ProcessSignals::startQuitWatch(kQuitWithin, [] {
+    ProcessSignals::startQuitWatch(kQuitWithin, [](double waited) {
         std::ostringstream why;
-        why << "the game did not end within " << kQuitWithin
-            << " s of the quit request (the display does not answer?); saving and ending";
+        why << "the game did not end within " << kQuitWithin << " s of the quit request (" << std::fixed
+            << std::setprecision(2) << waited << " s have passed; the display does not answer?); saving and ending";
         Application::endSaved(why.str().c_str());
     });
 
