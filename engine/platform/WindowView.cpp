@@ -569,6 +569,9 @@ void WindowView::handleEvent(const SDL_Event& event)
             if (Application* app = Application::getInstance()) {
                 app->applicationDidEnterBackground();
             }
+            // Said once it is done: no frame runs from here until the window
+            // comes back, which is what a watcher of the frame counts waits for.
+            log("window: minimised; the game is in the background");
         } else if ((event.window.event == SDL_WINDOWEVENT_RESTORED ||
                     event.window.event == SDL_WINDOWEVENT_MAXIMIZED) &&
                    _impl->minimised) {
@@ -576,6 +579,7 @@ void WindowView::handleEvent(const SDL_Event& event)
             if (Application* app = Application::getInstance()) {
                 app->applicationWillEnterForeground();
             }
+            log("window: restored; the game is in the foreground");
         }
         break;
     case SDL_MOUSEBUTTONDOWN:
