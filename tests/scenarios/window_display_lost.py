@@ -143,10 +143,15 @@ def run_case(case, exe, data, renderer, shim):
     stopped = False
 
     def stopped_by_shim():
+        # The shim's whole line: its file is there from the moment it is opened, before the line is in.
         deadline = time.monotonic() + SET_UP_WITHIN
-        while not os.path.exists(mark) and game.poll() is None and time.monotonic() < deadline:
+
+        def said_so_far():
+            return open(mark).read() if os.path.exists(mark) else ""
+
+        while not said_so_far().endswith("\n") and game.poll() is None and time.monotonic() < deadline:
             time.sleep(0.01)
-        said = open(mark).read() if os.path.exists(mark) else ""
+        said = said_so_far()
         if not said.startswith("stopped"):
             failures.append("the shim did not stop the display (%r; the game %s)"
                             % (said, "ended" if game.poll() is not None else "runs"))
