@@ -4,8 +4,10 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <semaphore.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -32,9 +34,14 @@ namespace {
 
 const int kQuitSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
-static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<unsigned int>::is_always_lock_free,
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<unsigned int>::is_always_lock_free &&
+                  std::atomic<long long>::is_always_lock_free,
               "the signal handlers touch these atomics");
 std::atomic<bool> s_quitRequested{false};
+// When the first quit request came, in nanoseconds of the monotonic clock
+// (0: none yet): the watch's time counts from the request itself, not from
+// when its thread got to run, which a busy machine may delay.
+std::atomic<long long> s_quitRequestedAt{0};
 std::atomic<unsigned int> s_framesRun{0};
 std::atomic<unsigned int> s_framesDrawn{0};
 std::atomic<unsigned int> s_textureCopies{0};
@@ -70,9 +77,20 @@ constexpr size_t kWriteSignalCount = sizeof kWriteSignals / sizeof kWriteSignals
 // action: not one the game itself was started with ignored.
 bool s_defaultForChildren[kWriteSignalCount] = {};
 
+// The steady clock's count, read the way a handler may (clock_gettime is
+// async-signal-safe); steady_clock reads the same clock on Linux.
+long long monotonicNow()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
 extern "C" void onQuitSignal(int)
 {
     const int savedErrno = errno;
+    long long none = 0;
+    s_quitRequestedAt.compare_exchange_strong(none, monotonicNow());
     s_quitRequested.store(true);
     const char byte = 'q';
     [[maybe_unused]] ssize_t written = ::write(s_wakePipe[1], &byte, 1);
@@ -168,7 +186,7 @@ void wakeOnQuit(const std::function<void()>& wake)
     }
 }
 
-void watchQuit(double seconds, const std::function<void()>& carryOut)
+void watchQuit(double seconds, long long startedAt, const std::function<void(double)>& carryOut)
 {
     while (sem_wait(&s_quitPosted) != 0) {
         if (errno != EINTR) {
@@ -176,14 +194,17 @@ void watchQuit(double seconds, const std::function<void()>& carryOut)
             return;
         }
     }
+    // A request older than the watch counts from the watch's start.
+    const long long from = std::max(s_quitRequestedAt.load(), startedAt);
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point due(std::chrono::duration_cast<Clock::duration>(
+        std::chrono::nanoseconds(from) + std::chrono::duration<double>(seconds)));
     std::unique_lock<std::mutex> lock(s_watchMutex);
-    const auto grace = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(seconds));
-    if (s_watchStopped.wait_for(lock, grace, [] { return s_stopWatch; })) {
+    if (s_watchStopped.wait_until(lock, due, [] { return s_stopWatch; })) {
         return;
     }
     lock.unlock();
-    carryOut();
+    carryOut(double(monotonicNow() - from) / 1e9);
 }
 
 }  // namespace
@@ -287,8 +308,9 @@ void ProcessSignals::stopWaking()
     s_waking.join();
 }
 
-void ProcessSignals::startQuitWatch(double seconds, std::function<void()> carryOut)
+void ProcessSignals::startQuitWatch(double seconds, std::function<void(double)> carryOut)
 {
+    const long long startedAt = monotonicNow();
     std::lock_guard<std::mutex> control(s_watchControl);
     if (s_watch.joinable() || !s_quitPostedReady.load()) {
         return;
@@ -303,7 +325,8 @@ void ProcessSignals::startQuitWatch(double seconds, std::function<void()> carryO
         std::lock_guard<std::mutex> watchLock(s_watchMutex);
         s_stopWatch = false;
     }
-    s_watch = std::thread([seconds, carryOut = std::move(carryOut)] { watchQuit(seconds, carryOut); });
+    s_watch = std::thread(
+        [seconds, startedAt, carryOut = std::move(carryOut)] { watchQuit(seconds, startedAt, carryOut); });
     static std::once_flag atExit;
     std::call_once(atExit, [] { std::atexit([] { stopQuitWatch(); }); });
 }

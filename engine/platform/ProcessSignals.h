@@ -45,10 +45,12 @@ public:
     // Calls `carryOut` on a thread of its own when a quit signal has not been
     // followed by stopQuitWatch() within `seconds`: a loop stuck in a call
     // that never returns (a display that stopped answering) cannot carry the
-    // quit out itself. `carryOut` is meant to save and end the process. A
-    // quit that came before the call counts from the call. Later calls do
-    // nothing until stopQuitWatch(), which waits for a `carryOut` under way.
-    static void startQuitWatch(double seconds, std::function<void()> carryOut);
+    // quit out itself. `carryOut` is meant to save and end the process; it is
+    // given the seconds that passed since the quit request, on the monotonic
+    // clock. A quit that came before the call counts from the call. Later
+    // calls do nothing until stopQuitWatch(), which waits for a `carryOut`
+    // under way.
+    static void startQuitWatch(double seconds, std::function<void(double)> carryOut);
     static void stopQuitWatch();
 
     // While it lives, the quit signals the program handles end it at once,

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iomanip>
 #include <new>
 #include <sstream>
 #include <string>
@@ -304,10 +305,10 @@ bool WindowView::open(const std::string& viewName)
     });
     // A loop stuck in a display that stopped answering never sees that
     // event: the quit is then carried out without it, saved.
-    ProcessSignals::startQuitWatch(kQuitWithin, [] {
+    ProcessSignals::startQuitWatch(kQuitWithin, [](double waited) {
         std::ostringstream why;
-        why << "the game did not end within " << kQuitWithin
-            << " s of the quit request (the display does not answer?); saving and ending";
+        why << "the game did not end within " << kQuitWithin << " s of the quit request (" << std::fixed
+            << std::setprecision(2) << waited << " s have passed; the display does not answer?); saving and ending";
         Application::endSaved(why.str().c_str());
     });
 
@@ -477,6 +478,9 @@ void WindowView::handleEvent(const SDL_Event& event)
             if (Application* app = Application::getInstance()) {
                 app->applicationDidEnterBackground();
             }
+            // Said once it is done: no frame runs from here until the window
+            // comes back, which is what a watcher of the frame counts waits for.
+            log("window: minimised; the game is in the background");
         } else if ((event.window.event == SDL_WINDOWEVENT_RESTORED ||
                     event.window.event == SDL_WINDOWEVENT_MAXIMIZED) &&
                    _impl->minimised) {
@@ -484,6 +488,7 @@ void WindowView::handleEvent(const SDL_Event& event)
             if (Application* app = Application::getInstance()) {
                 app->applicationWillEnterForeground();
             }
+            log("window: restored; the game is in the foreground");
         }
         break;
     case SDL_MOUSEBUTTONDOWN:

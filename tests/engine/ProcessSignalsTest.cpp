@@ -219,43 +219,71 @@ TEST(ProcessSignalsTest, SaveOverTheFileSizeLimitFailsAndKeepsTheOldStore)
 }
 
 // A quit the loop does not carry out (stuck in a display that stopped
-// answering) is carried out by the quit watch, once its time is up; one the
-// loop carries out in time, or no quit at all, leaves the watch idle.
+// answering) is carried out by the quit watch, once its time is up, counted
+// from the request (or from the watch's start for a request that came first),
+// and it is told how long that was; one the loop carries out in time, or no
+// quit at all, leaves the watch idle.
 TEST(ProcessSignalsTest, QuitWatchCarriesOutOnlyAQuitTheLoopLeftUndone)
 {
     struct Case {
         const char* name;
         bool quitBeforeWatch;  // the signal came before the watch started
+        double quitAfter;      // seconds from the watch's start to the signal
         bool quit;             // a quit signal comes at all
         bool stopInTime;       // the loop ends (stopQuitWatch) right after the signal
         bool carriedOut;
     };
     const Case cases[] = {
-        {"stuck loop", false, true, false, true},
-        {"quit before the watch, stuck loop", true, true, false, true},
-        {"loop ends in time", false, true, true, false},
-        {"no quit", false, false, false, false},
+        {"stuck loop", false, 0, true, false, true},
+        {"quit before the watch, stuck loop", true, 0, true, false, true},
+        {"quit long after the watch started, stuck loop", false, 0.5, true, false, true},
+        {"loop ends in time", false, 0, true, true, false},
+        {"no quit", false, 0, false, false, false},
     };
+    constexpr double kWithin = 0.3;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string found = runInChild([&c] {
+            using Clock = std::chrono::steady_clock;
             signal(SIGTERM, SIG_DFL);
             ProcessSignals::install();
             static std::atomic<int> calls{0};
+            static std::atomic<double> waited{-1};
+            static std::atomic<Clock::rep> calledAt{0};
             if (c.quitBeforeWatch) raise(SIGTERM);
-            ProcessSignals::startQuitWatch(0.3, [] { ++calls; });
-            if (c.quit && !c.quitBeforeWatch) raise(SIGTERM);
+            // The moment the quit counts from, read before it.
+            auto from = Clock::now();
+            ProcessSignals::startQuitWatch(kWithin, [](double seconds) {
+                waited.store(seconds);
+                calledAt.store(Clock::now().time_since_epoch().count());
+                ++calls;
+            });
+            if (c.quit && !c.quitBeforeWatch) {
+                std::this_thread::sleep_for(std::chrono::duration<double>(c.quitAfter));
+                from = Clock::now();
+                raise(SIGTERM);
+            }
             if (c.stopInTime) ProcessSignals::stopQuitWatch();
             // Long past the watch's time (a busy machine included), but for a
             // call that never comes.
-            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(c.carriedOut ? 30 : 1);
-            while (calls.load() == 0 && std::chrono::steady_clock::now() < deadline) {
+            const auto deadline = Clock::now() + std::chrono::seconds(c.carriedOut ? 30 : 1);
+            while (calls.load() == 0 && Clock::now() < deadline) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
             ProcessSignals::stopQuitWatch();
             const int seen = calls.load();
-            return seen == (c.carriedOut ? 1 : 0) ? std::string()
-                                                  : "carried out " + std::to_string(seen) + " times\n";
+            if (seen != (c.carriedOut ? 1 : 0)) return "carried out " + std::to_string(seen) + " times\n";
+            if (!seen) return std::string();
+            // Never before its time, and what it was told is the time since
+            // the request, as this process saw it pass.
+            const double passed =
+                std::chrono::duration<double>(Clock::time_point(Clock::duration(calledAt.load())) - from).count();
+            std::ostringstream out;
+            if (passed < kWithin) out << "carried out " << passed << " s after the quit\n";
+            if (waited.load() < kWithin || waited.load() > passed) {
+                out << "told " << waited.load() << " s had passed, with " << passed << " s since the quit\n";
+            }
+            return out.str();
         });
         EXPECT_EQ(found, "");
     }

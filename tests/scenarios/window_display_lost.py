@@ -12,8 +12,11 @@ side by side, each on its own server:
   pushed coins on its way out.
 - stopped: the test stops the X server (SIGSTOP: a frozen display, a stalled ssh -X), then asks the
   game to quit (SIGTERM). Its loop is stuck in the display and never sees the request; the game
-  must still end within 5 s, with status 0, one line saying it did not end in time, and the coins
-  on disk.
+  must still end, with status 0, one line saying it did not end within 2 s, and the coins on disk.
+  That line says how long had passed since the request by the game's own clock: 2 s, and not much
+  more (at most 5 s). The end itself may come later on a busy machine (the kernel takes a while
+  to take down a large process, the sanitizers' most of all), so it has a generous bound: a
+  game that never ends still fails.
 - killed, disk full / stopped, disk full: the same with the disk still full at the end: the coins
   cannot be saved, and the game must say so in its last line and end with status 4.
 - killed, folder replaced: as killed, but first the data folder is moved away and a file put at
@@ -24,10 +27,10 @@ side by side, each on its own server:
   (a preloaded shim, tools/stop_display_shim.c, does both and says so), as a drawing call that is a
   request to a frozen display (OpenGL on a remote one) would. The scenes drawn meanwhile come from
   the script, which switches screens every second. The state is the game's own all the while it
-  draws: the quit must be carried out within 5 s, status 0, the coins on disk.
+  draws: the quit must be carried out as in stopped, status 0, the coins on disk.
 - stopped at set-up: the X server is stopped as the game starts to make its window's renderer (the
-  same shim), then the game is asked to quit. It holds nothing unsaved yet: it must end within 5 s
-  with status 0 (or 2, the display refused), never 4.
+  same shim), then the game is asked to quit. It holds nothing unsaved yet: it must end as in
+  stopped, with status 0 (or 2, the display refused), never 4.
 
     window_display_lost.py --exe zivara-quiz --src SOURCE_DIR --data SCRATCH_DIR
                            --stop-shim SHIM.so [--renderer software|opengl|device]
@@ -65,11 +68,12 @@ MENU_LINE = "MenuScene::initUI"
 FAILED_SAVE_LINE = "PlatformUtil: progress could not be saved"
 LOST_LINE = "the connection to the display was lost"
 LAST_WORDS = LOST_LINE + "; saving and ending"
-STUCK_LINE = "the game did not end within"
+STUCK_LINE = re.compile(r"the game did not end within ([0-9.]+) s of the quit request \(([0-9.]+) s have passed; ")
 UNSAVED_LINE = re.compile(r'zivara-quiz: ending with changes that could not be saved, lost: "[^"]*/UserDefault\.xml"')
 CREDITED_WITHIN = 180.0  # the loading screen, the script's first wait, and a busy sanitizer build
-ENDED_WITHIN = 60.0
-QUIT_STUCK_WITHIN = 5.0  # a quit request with the display frozen: carried out within a few seconds
+ENDED_WITHIN = 60.0  # from the display's end, or the quit request, to the game's (a hang fails)
+QUIT_WATCH = 2.0  # a quit request with the display frozen: carried out this long after it...
+QUIT_WATCH_LATE = 5.0  # ...by the game's own clock, late by at most a busy machine's wake-up
 SET_UP_WITHIN = 60.0  # to the window's renderer
 
 # name: (what is done to the display, the disk freed before, the status expected)
@@ -139,10 +143,15 @@ def run_case(case, exe, data, renderer, shim):
     stopped = False
 
     def stopped_by_shim():
+        # The shim's whole line: its file is there from the moment it is opened, before the line is in.
         deadline = time.monotonic() + SET_UP_WITHIN
-        while not os.path.exists(mark) and game.poll() is None and time.monotonic() < deadline:
+
+        def said_so_far():
+            return open(mark).read() if os.path.exists(mark) else ""
+
+        while not said_so_far().endswith("\n") and game.poll() is None and time.monotonic() < deadline:
             time.sleep(0.01)
-        said = open(mark).read() if os.path.exists(mark) else ""
+        said = said_so_far()
         if not said.startswith("stopped"):
             failures.append("the shim did not stop the display (%r; the game %s)"
                             % (said, "ended" if game.poll() is not None else "runs"))
@@ -190,27 +199,33 @@ def run_case(case, exe, data, renderer, shim):
                 stopped = True
         if stopped:
             game.send_signal(signal.SIGTERM)
-        within = ENDED_WITHIN if action == "kill" else QUIT_STUCK_WITHIN
         start = time.monotonic()
         try:
-            status = game.wait(timeout=within)
+            status = game.wait(timeout=ENDED_WITHIN)
         except subprocess.TimeoutExpired:
             status = None
-            failures.append("still running %.0f s after its display went" % within)
+            failures.append("still running %.0f s after its display went" % ENDED_WITHIN)
         if status is not None:
             text = log.text()
             lines = text.splitlines()
             lost = [line.rstrip("\n") for line in lines if LOST_LINE in line]
-            stuck = [line for line in lines if line.startswith(STUCK_LINE)]
+            stuck = [STUCK_LINE.match(line) for line in lines if STUCK_LINE.match(line)]
             unsaved = [line for line in lines if UNSAVED_LINE.match(line)]
-            print("%s: the game ended with status %s after %.1f s, coins on disk %s" % (
-                case, status, time.monotonic() - start, saved_coins(store)))
+            print("%s: the game ended with status %s after %.1f s%s, coins on disk %s" % (
+                case, status, time.monotonic() - start,
+                ", its quit carried out %s s after the request" % stuck[0].group(2) if stuck else "",
+                saved_coins(store)))
             if status not in statuses:
                 failures.append("status %s, not %s" % (status, " or ".join(map(str, statuses))))
             if lost != ([LAST_WORDS] if action == "kill" else []):
                 failures.append("the lines about the display: %r" % lost)
             if action != "kill" and len(stuck) != 1:
-                failures.append("the lines about a quit the game could not carry out: %r, not one" % stuck)
+                failures.append("the lines about a quit the game could not carry out: %r, not one"
+                                % [match.string for match in stuck])
+            elif action != "kill" and (float(stuck[0].group(1)) != QUIT_WATCH or
+                                       not QUIT_WATCH <= float(stuck[0].group(2)) <= QUIT_WATCH_LATE):
+                failures.append("the quit carried out by the game's clock not %g s (at most %g s) after the "
+                                "request: %r" % (QUIT_WATCH, QUIT_WATCH_LATE, stuck[0].string))
             if action != "stop at set-up":
                 drew = renderers.check_log(renderer, text)
                 if drew:

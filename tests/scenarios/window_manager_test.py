@@ -7,16 +7,21 @@ else the test fails: none of the rows below says anything about a window the man
 Two games side by side, each in review mode (no network) with coins from a launch notification:
 
 - closed through the manager (_NET_CLOSE_WINDOW: the manager sends WM_DELETE_WINDOW), once asleep
-  on the main menu (no frame for two seconds): its window leaves the screen within a second, and it ends with status 0, its store on
-  disk holding the coins, no X error in its log;
+  on the main menu (no frame for two seconds): its window leaves the screen, and it ends with status
+  0, its store on disk holding the coins, no X error in its log;
 - minimised through the manager (WM_CHANGE_STATE, IconicState) while the loading screen animates
   (its frame reports, `kill -USR1`, show frames drawn): the manager marks it iconic and takes it off
-  the screen, and the game goes to the background: no frame runs or is drawn for two seconds, and
-  its game time stands still (the loading screen, due to move on after 4.5 s, does not);
+  the screen, and the game goes to the background (it says so): from then on no frame runs or is
+  drawn for two seconds, and its game time stands still (the loading screen, due to move on after
+  4.5 s, does not);
 - restored (_NET_ACTIVE_WINDOW, as a taskbar asks): normal and on screen again, it draws again and
   moves on to the main menu; then closed through the manager as the first, with the same end.
 
 Each way of drawing (tools/renderers.py) is a run of its own, and the log must show it taken.
+
+What the manager and the game do is awaited, never a fixed time: on a busy machine a frame may take
+a good part of a second (OpenGL drawing in software) and the manager may answer late; the bounds
+only catch what never comes.
 
     window_manager_test.py --exe zivara-quiz --src SOURCE_DIR --data SCRATCH_DIR --send-close HELPER
                            [--renderer software|opengl|device]
@@ -39,11 +44,12 @@ from window_game import Failed, WindowGame, saved_coins  # noqa: E402
 MANAGER_WITHIN = 60.0  # seconds for openbox to take the display (its first start may build font caches)
 FRAMED_WITHIN = 60.0  # for a started game's window to sit in the manager's frame
 MENU_WITHIN = 180.0  # to the main menu (the loading screen takes a few; a busy machine more)
-ANSWER_WITHIN = 1.0  # for the manager to carry out a request, and for a frame report
+ANSWER_WITHIN = 10.0  # for the manager to carry out a request, and the game to answer it
 STILL_FOR = 2.0  # minimised: no frame for this long
-DRAWS_WITHIN = 5.0  # after a restore
+DRAWS_WITHIN = 5.0  # for the next frame drawn of an animating screen, and after a restore
 ENDED_WITHIN = 60.0  # after the window went (the sanitizers' leak check scans the whole memory)
 COINS = "30"
+BACKGROUND_LINE = "window: minimised; the game is in the background"
 
 
 def dies_with_us():
@@ -135,18 +141,24 @@ def minimised_and_restored(game, helper):
     # The loading screen animates: frames are drawn until it moves on.
     wait_for("frames drawn", MENU_WITHIN, lambda: game.frame_counts()[1] > 0, game)
     first = game.frame_counts()
-    time.sleep(0.5)
-    drawing = game.frame_counts()
+    # The next picture of its animation, a quarter of a second of game time away, however long a frame takes.
+    drawing = first
+    deadline = time.monotonic() + DRAWS_WITHIN
+    while drawing[1] <= first[1] and not game.on_menu.is_set() and time.monotonic() < deadline:
+        time.sleep(0.05)
+        drawing = game.frame_counts()
     if game.on_menu.is_set():
         raise Failed("the loading screen moved on before it could be minimised")
     if drawing[1] <= first[1]:
-        raise Failed(f"the loading screen draws no frames before it is minimised ({first}, then {drawing})")
+        raise Failed(f"the loading screen draws no frames before it is minimised ({first}, then {drawing} "
+                     f"{DRAWS_WITHIN:.0f} s later)")
 
     helper.run("--minimise", game.pid)
     helper.until("iconic after the manager's minimise", ANSWER_WITHIN, "--state", game.pid, printed="iconic")
     helper.until("off the screen after the manager's minimise", ANSWER_WITHIN, "--shown", game.pid, expect=1)
-    # The last frame may still be under way when the window goes.
-    time.sleep(0.2)
+    # The frame under way when the window went may still end; none after the game says it is away.
+    wait_for("the game's line that it is in the background", ANSWER_WITHIN,
+             lambda: any(line.startswith(BACKGROUND_LINE) for line in game.lines), game)
     stopped = game.frame_counts()
     time.sleep(STILL_FOR)
     still = game.frame_counts()
