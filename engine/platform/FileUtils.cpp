@@ -695,6 +695,25 @@ void logSetAside(const std::string& dirPath, const std::string& name, const std:
 
 const char kLeftByAnother[] = "was left by another holder of the data folder";
 
+// Another holder's thing that a save stopped half-way left at its temporary
+// name "<name>.tmp.XXXXXX": it gets the name "<name>.corrupt-N" it was to
+// have, as anything set aside beside <name> does, and is never removed.
+void setAsideFromTemporaryName(int dirFd, const std::string& dirPath, const std::string& tmpName)
+{
+    const std::string base = tmpName.substr(0, tmpName.size() - kTemporarySuffixLength - (sizeof kTemporaryInfix - 1));
+    std::vector<long long> numbers;
+    int error = 0;
+    const std::string aside = placeAside(dirFd, tmpName, base, Aside::Rename, numbers, error);
+    if (aside.empty()) {
+        log("FileUtils: \"%s\" %s and cannot be set aside (%s); it stays as it is",
+            escapeForLog(pathIn(dirPath, tmpName)).c_str(), kLeftByAnother, std::strerror(error));
+        return;
+    }
+    settleAside(dirFd, dirPath, base, aside, numbers);
+    log("FileUtils: \"%s\" %s at a save's temporary name; set aside as \"%s\"",
+        escapeForLog(pathIn(dirPath, tmpName)).c_str(), kLeftByAnother, escapeForLog(pathIn(dirPath, aside)).c_str());
+}
+
 // Puts the synced temporary file `tmpName` in place of `name`: a plain
 // rename, or, where another holder left something at the name, that thing
 // is kept as "<name>.corrupt-N" and a whole thing stands at `name` at every
@@ -706,8 +725,9 @@ const char kLeftByAnother[] = "was left by another holder of the data folder";
 //   to that name (synced), then the rename replaces it;
 // - anything else (a folder, a FIFO, a link) trades places with the
 //   temporary file in one rename, then goes from the temporary's name to
-//   its own (stopped in between, it stays under the temporary's name, which
-//   the next start's cleaning leaves alone, as it is no regular file);
+//   its own (stopped in between, it stays under the temporary's name, and
+//   the next start's cleaning, which removes only regular files, gives it
+//   its own);
 // - only where no such rename exists either (a folder on vfat), it is
 //   renamed aside first, and for that moment no file stands at `name`.
 // 0, or the error that left `name` as it was.
@@ -985,12 +1005,19 @@ int FileUtils::removeStaleTemporariesIn(int dirFd, const std::string& dirPath)
         return 0;
     }
     int removed = 0;
+    std::vector<std::string> leftByAnother;
     while (const dirent* entry = ::readdir(folder)) {
         struct stat st;
-        // Only our own leftovers: regular files by our naming (a link is not one).
-        if (isTemporaryName(entry->d_name) &&
-            ::fstatat(::dirfd(folder), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
-            ::unlinkat(::dirfd(folder), entry->d_name, 0) == 0) {
+        if (!isTemporaryName(entry->d_name) ||
+            ::fstatat(::dirfd(folder), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+            continue;
+        }
+        // A regular file by our naming is a write of ours that never landed.
+        // Anything else (a folder, a FIFO, a link) is another holder's thing
+        // that traded places with our file just before we were stopped.
+        if (!S_ISREG(st.st_mode)) {
+            leftByAnother.push_back(entry->d_name);
+        } else if (::unlinkat(::dirfd(folder), entry->d_name, 0) == 0) {
             ++removed;
         }
     }
@@ -998,6 +1025,9 @@ int FileUtils::removeStaleTemporariesIn(int dirFd, const std::string& dirPath)
     if (removed > 0) {
         log("FileUtils: removed %d temporary file(s) that an interrupted save left in \"%s\"", removed,
             escapeForLog(dirPath).c_str());
+    }
+    for (const std::string& name : leftByAnother) {
+        setAsideFromTemporaryName(dirFd, dirPath, name);
     }
     return removed;
 }

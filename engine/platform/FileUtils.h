@@ -122,9 +122,12 @@ public:
                                   const std::string& why);
 
     // Removes the temporary files of writes that never finished (the writer
-    // was killed) from `dir`; the number removed. Only for a directory no
-    // other writer uses at the same time: the data folder while this process
-    // holds its lock.
+    // was killed) from `dir`; the number removed. Anything else than a
+    // regular file at such a name is another holder's, left there by a write
+    // stopped as it traded places with it: it is set aside under the name it
+    // stands for ("<name>.corrupt-N", as setAside does), never removed. Only
+    // for a directory no other writer uses at the same time: the data folder
+    // while this process holds its lock.
     static int removeStaleTemporaries(const std::string& dir);
     // The same in the open folder `dirFd` (`dirPath` for the log line).
     static int removeStaleTemporariesIn(int dirFd, const std::string& dirPath);
