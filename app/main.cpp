@@ -31,6 +31,7 @@
 #include "platform/Application.h"
 #include "platform/DataFolder.h"
 #include "platform/DirectoryLock.h"
+#include "platform/DurableWrite.h"
 #include "platform/FileUtils.h"
 #include "platform/GLView.h"
 #include "platform/ProcessSignals.h"
@@ -199,7 +200,7 @@ int lockDataDir(bool window) {
     std::fprintf(stderr, "zivara-quiz: cannot lock the data folder \"%s\" (%s: %s)\n",
                  cocos2d::escapeForLog(dir).c_str(),
                  cocos2d::escapeForLog(cocos2d::DataFolder::failedPath()).c_str(),
-                 cocos2d::FileUtils::describeReadError(error).c_str());
+                 cocos2d::DurableWrite::describeReadError(error).c_str());
     return 2;
 }
 
@@ -235,7 +236,7 @@ int saveAtEnd() {
     // unsaved, changed or not.
     cocos2d::DataFolder::checkPath();
     const std::string folderWhy = cocos2d::DataFolder::unavailableReason();
-    const int writeError = cocos2d::FileUtils::lastWriteError();
+    const int writeError = cocos2d::DataFolder::lastWriteError();
     std::string lost;
     auto count = [&](const std::string& path, bool unsaved, const std::string& refused) {
         if (folderWhy.empty() && !unsaved) return;

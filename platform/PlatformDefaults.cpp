@@ -13,6 +13,7 @@
 #include "base/JsonParse.h"
 #include "base/ccLog.h"
 #include "platform/DataFolder.h"
+#include "platform/DurableWrite.h"
 #include "platform/FileUtils.h"
 
 namespace {
@@ -114,7 +115,7 @@ std::map<std::string, std::string> PlatformDefaults::readSaved() const
     std::string text;
     int error = 0;
     std::map<std::string, Value> values;
-    if (!cocos2d::FileUtils::readFileAt(filePath(), text, error) || !readEntries(text, values, nullptr)) return saved;
+    if (!cocos2d::DataFolder::readFile(filePath(), text, error) || !readEntries(text, values, nullptr)) return saved;
     for (const auto& kv : values) {
         char number[32];
         std::snprintf(number, sizeof number, "%.17g", kv.second.number);
@@ -132,21 +133,21 @@ void PlatformDefaults::load()
     const std::string path = filePath();
     std::string text;
     int error = 0;
-    if (!cocos2d::FileUtils::readFileAt(path, text, error)) {
+    if (!cocos2d::DataFolder::readFile(path, text, error)) {
         if (error == ENOENT || error == ENOTDIR) return;  // first run: nothing stored yet
-        if (cocos2d::FileUtils::isForeignStateFile(error)) {
+        if (cocos2d::DurableWrite::isForeignStateFile(error)) {
             // No settings file the game wrote (a link, a FIFO, a device, a
             // folder, a huge file): out of the way, and new settings from here on.
-            setAsideAndSave(path, "is " + cocos2d::FileUtils::describeReadError(error));
+            setAsideAndSave(path, "is " + cocos2d::DurableWrite::describeReadError(error));
             return;
         }
         // A file the program may not read is the player's to fix: what it
         // holds (points not yet turned into coins) must survive until it can
         // be read again.
-        m_refusal = "it may not be read: " + cocos2d::FileUtils::describeReadError(error);
+        m_refusal = "it may not be read: " + cocos2d::DurableWrite::describeReadError(error);
         cocos2d::log("native settings: cannot read %s (%s); running on defaults, and nothing is saved until it can "
                      "be read",
-                     cocos2d::escapeForLog(path).c_str(), cocos2d::FileUtils::describeReadError(error).c_str());
+                     cocos2d::escapeForLog(path).c_str(), cocos2d::DurableWrite::describeReadError(error).c_str());
         return;
     }
 
@@ -166,7 +167,7 @@ void PlatformDefaults::load()
 
 bool PlatformDefaults::setAsideAndSave(const std::string& path, const std::string& why)
 {
-    if (cocos2d::FileUtils::setAside(path, why).empty()) {
+    if (cocos2d::DataFolder::setAside(path, why).empty()) {
         m_refusal = "what stands there " + why + " and cannot be set aside";
         return false;
     }
@@ -238,7 +239,7 @@ bool PlatformDefaults::writeFile() const
         w.EndObject();
     }
     w.EndObject();
-    return cocos2d::FileUtils::writeFileDurably(filePath(), std::string(buf.GetString(), buf.GetSize()));
+    return cocos2d::DataFolder::writeFile(filePath(), std::string(buf.GetString(), buf.GetSize()));
 }
 
 bool PlatformDefaults::hasKey(const std::string& key)

@@ -12,7 +12,7 @@
 // key-value store. One JSON file in the data directory, rewritten durably on
 // every change. What can be read is kept entry by entry; a damaged file, or
 // what is no settings file (a link, a FIFO, a device, a folder, a huge file),
-// is set aside by renaming it (FileUtils::setAside), and a file the program
+// is set aside by renaming it (DataFolder::setAside), and a file the program
 // may not read is left alone and never written over (the settings run on
 // defaults).
 // A change that could not be written stays in memory as unsaved; the next

@@ -18,6 +18,8 @@
 #include "rapidjson/document.h"
 #include "rapidjson/stringbuffer.h"
 #include "rapidjson/writer.h"
+#include "platform/DataFolder.h"
+#include "platform/DurableWrite.h"
 #include "platform/FileUtils.h"
 
 namespace fs = std::filesystem;
@@ -43,7 +45,7 @@ bool isDigestName(const std::string& name)
 bool readFile(const std::string& path, std::string* out, std::size_t maxBytes)
 {
     int error = 0;
-    return cocos2d::FileUtils::readFileAt(path, *out, error, maxBytes);
+    return cocos2d::DataFolder::readFile(path, *out, error, maxBytes);
 }
 
 struct Info {
@@ -329,8 +331,8 @@ void CustomURLCache::store(const std::string& url, double issuedAt, const Downlo
     std::string dataPath = cacheFilePath(cacheRequestFileName(url));
     std::string infoPath = cacheFilePath(cacheRequestOtherInfoFileName(url));
     // The data first: an entry without its information counts as stale.
-    if (dataPath.empty() || infoPath.empty() || !cocos2d::FileUtils::writeFileDurably(dataPath, d.data) ||
-        !cocos2d::FileUtils::writeFileDurably(infoPath, text.GetString())) {
+    if (dataPath.empty() || infoPath.empty() || !cocos2d::DataFolder::writeFile(dataPath, d.data) ||
+        !cocos2d::DataFolder::writeFile(infoPath, text.GetString())) {
         cocos2d::log("URL cache: cannot write the entry of %s", cocos2d::escapeForLog(url).c_str());
         removeFiles(url);
         return;
@@ -374,7 +376,7 @@ void CustomURLCache::keepWithinBound()
     // And what a write killed half-way left: this cache's writes wait for the
     // folder's lock, and another game's cache in the data folder is kept out
     // by the data folder's lock.
-    cocos2d::FileUtils::removeStaleTemporaries(folder);
+    cocos2d::DurableWrite::removeStaleTemporaries(folder);
     std::sort(entries.begin(), entries.end(), [](const Entry& x, const Entry& y) { return x.time < y.time; });
     for (const Entry& e : entries) {
         if (total <= diskCapacity()) break;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -12,7 +13,6 @@
 #include <vector>
 
 #include "base/ccLog.h"
-#include "platform/FileUtils.h"
 #include "testing/EngineTesting.h"
 
 namespace cocos2d {
@@ -45,6 +45,8 @@ struct Held {
     int unavailableError = 0;
     std::vector<std::function<bool()>> writers;
 };
+
+std::atomic<int> s_lastWriteError{0};
 
 // Never destroyed: the stores are saved up to the very end of the program.
 Held& held()
@@ -157,7 +159,7 @@ void holdLock(Held& h, std::unique_ptr<DirectoryLock> lock)
     h.unavailable.clear();
     h.unavailableError = 0;
     // No other instance writes here: what a killed one left half-written goes.
-    FileUtils::removeStaleTemporariesIn(h.lock->directoryFd(), withoutTrailingSlash(h.path));
+    DurableWrite::removeStaleTemporariesIn(h.lock->directoryFd(), withoutTrailingSlash(h.path));
 }
 
 // The state cannot be saved at the path now: told once for each new reason
@@ -204,7 +206,7 @@ bool takeAgain(Held& h)
             return notAFolder(h);
         }
         return unavailable(h, Noted::Failed, error, "the data folder cannot be made at its path",
-                           "cannot be made again (" + FileUtils::describeReadError(error) +
+                           "cannot be made again (" + DurableWrite::describeReadError(error) +
                                "); nothing is saved until it can be");
     }
     // Made and locked in the folder just found, whatever its path names meanwhile.
@@ -219,7 +221,7 @@ bool takeAgain(Held& h)
             ::fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
             const int error = errno;
             return unavailable(h, Noted::Failed, error, "the data folder cannot be made at its path",
-                               "cannot be made again (" + FileUtils::describeReadError(error) +
+                               "cannot be made again (" + DurableWrite::describeReadError(error) +
                                    "); nothing is saved until it can be");
         }
         testing::takeStepDone();
@@ -242,7 +244,7 @@ bool takeAgain(Held& h)
                 return notAFolder(h);
             }
             return unavailable(h, Noted::Failed, error, "the data folder at its path cannot be locked",
-                               "cannot be locked again (" + FileUtils::describeReadError(error) +
+                               "cannot be locked again (" + DurableWrite::describeReadError(error) +
                                    "); nothing is saved until it can be");
         }
         if (h.noted == Noted::InUse) {
@@ -426,6 +428,89 @@ void DataFolder::writeFailed(const Target& target, int error)
     if (h.lock && target.generation == h.generation) {
         h.gone = true;
     }
+}
+
+namespace {
+
+// The folder that holds `path`, open, and the name in it: the data folder
+// the game holds when the path lies in it, else the folder by its path (made
+// first for a write). False, errno set, when it cannot be opened.
+bool openTarget(const std::string& path, bool forWrite, DataFolder::Target& target)
+{
+    switch (DataFolder::openFolderOf(path, forWrite, target)) {
+    case DataFolder::Open::Opened:
+        return true;
+    case DataFolder::Open::Refused:
+        return false;
+    case DataFolder::Open::Outside:
+        break;
+    }
+    target = DataFolder::Target();
+    return DurableWrite::openFolderOf(path, forWrite, target);
+}
+
+}  // namespace
+
+bool DataFolder::writeFile(const std::string& path, const std::string& bytes)
+{
+    Target target;
+    if (!openTarget(path, true, target)) {
+        s_lastWriteError = errno;
+        log("FileUtils: cannot save \"%s\": %s", escapeForLog(path).c_str(), std::strerror(errno));
+        return false;
+    }
+    const int error = DurableWrite::replace(target, path, bytes);
+    if (error != 0) {
+        s_lastWriteError = error;
+        writeFailed(target, error);
+        ::close(target.dirFd);
+        return false;
+    }
+    ::close(target.dirFd);
+    wrote(target);
+    testing::durableWriteDone();
+    return true;
+}
+
+int DataFolder::lastWriteError()
+{
+    return s_lastWriteError;
+}
+
+bool DataFolder::readFile(const std::string& path, std::string& bytes, int& error, std::size_t maxBytes)
+{
+    bytes.clear();
+    // Within the data folder the game holds, the folder it locked; elsewhere,
+    // the path as it is.
+    Target target;
+    switch (openFolderOf(path, false, target)) {
+    case Open::Refused:
+        error = errno;
+        return false;
+    case Open::Outside:
+        target.dirFd = AT_FDCWD;
+        target.name = path;
+        break;
+    case Open::Opened:
+        break;
+    }
+    error = DurableWrite::readIn(target.dirFd, target.name, bytes, maxBytes);
+    if (target.dirFd != AT_FDCWD) {
+        ::close(target.dirFd);
+    }
+    return error == 0;
+}
+
+std::string DataFolder::setAside(const std::string& path, const std::string& why)
+{
+    Target target;
+    if (!openTarget(path, false, target)) {
+        DurableWrite::logNotSetAside(path, why, errno);
+        return std::string();
+    }
+    std::string aside = DurableWrite::setAsideIn(target.dirFd, target.dirPath, target.name, why);
+    ::close(target.dirFd);
+    return aside;
 }
 
 }  // namespace cocos2d

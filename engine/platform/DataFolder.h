@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/DirectoryLock.h"
+#include "platform/DurableWrite.h"
 
 namespace cocos2d {
 
@@ -22,9 +23,10 @@ namespace cocos2d {
 // path is not the game's: nothing is written there. Nor while another game
 // holds the folder there. Each change is told once in the log.
 //
-// FileUtils asks it for every state file it reads, writes or sets aside: a
-// path within the held folder (directly, or in a subfolder such as
-// "Caches/") is opened relative to it; any other path is the caller's.
+// The stores read, write and set aside their files through it (writeFile,
+// readFile, setAside): a path within the held folder (directly, or in a
+// subfolder such as "Caches/") is opened relative to it, any other path by
+// the path itself, and DurableWrite does the work in the folder opened.
 class DataFolder {
 public:
     // Locks `dir` (a path without links, as resolved at start) with its lock
@@ -55,13 +57,22 @@ public:
     // the last line of a game that ends with state it could not write.
     static std::string unavailableReason();
 
+    // Replaces the state file at `path` durably (DurableWrite::replace):
+    // within the held folder, in the folder held wherever it now is. False,
+    // with a log line, when it could not be written (the old file stays).
+    static bool writeFile(const std::string& path, const std::string& bytes);
+    // The error of the last writeFile that failed (0: none has).
+    static int lastWriteError();
+    // The whole regular file at exactly `path` (DurableWrite::readIn): no
+    // search paths, no link followed. False with the reason in `error`.
+    static bool readFile(const std::string& path, std::string& bytes, int& error,
+                         std::size_t maxBytes = DurableWrite::kMaxStateFileBytes);
+    // Sets aside whatever is at `path` (DurableWrite::setAsideIn).
+    static std::string setAside(const std::string& path, const std::string& why);
+
     // A folder that holds `path`, opened for one read, write or set-aside.
-    struct Target {
-        int dirFd = -1;          // the caller closes it
-        std::string name;        // the last part of the path
-        std::string dirPath;     // the folder's path, for log lines
+    struct Target : DurableWrite::Place {
         std::string relative;    // the path below the held folder
-        bool foreign = false;    // something another holder left is at `name`: it goes aside as the write lands
         unsigned generation = 0; // which taking of the folder it was opened in
     };
 

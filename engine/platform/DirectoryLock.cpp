@@ -7,7 +7,7 @@
 
 #include <cerrno>
 
-#include "platform/FileUtils.h"
+#include "platform/DurableWrite.h"
 
 namespace cocos2d {
 
@@ -88,7 +88,7 @@ DirectoryLock::Result DirectoryLock::lockOpened(int dirFd, const std::string& di
     }
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = FileUtils::kNotRegularFile;
+        error = DurableWrite::kNotRegularFile;
         result = Result::Failed;
     } else {
         result = lockOpenFile(fd, error);

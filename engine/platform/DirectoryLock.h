@@ -23,7 +23,7 @@ public:
     // Locks `dir`, then its file `fileName` (made empty when missing). InUse
     // when another holder has either lock (another process, or another
     // DirectoryLock on the same directory); Failed, with the reason in `error`
-    // (FileUtils::describeReadError words it), when the directory or the lock
+    // (DurableWrite::describeReadError words it), when the directory or the lock
     // file cannot be opened or locked. A link or anything else than a
     // regular file in the lock file's place is never opened through.
     Result lock(const std::string& dir, const std::string& fileName, int& error);

@@ -13,6 +13,7 @@
 
 #include "base/ccLog.h"
 #include "platform/DataFolder.h"
+#include "platform/DurableWrite.h"
 #include "platform/FileUtils.h"
 
 namespace cocos2d {
@@ -233,7 +234,7 @@ ReadResult readEntries(const std::string& path, std::map<std::string, std::strin
                        std::string& text)
 {
     values.clear();
-    if (!FileUtils::readFileAt(path, text, readError)) {
+    if (!DataFolder::readFile(path, text, readError)) {
         return readError == ENOENT || readError == ENOTDIR ? ReadResult::Missing : ReadResult::Unreadable;
     }
     tinyxml2::XMLDocument doc;
@@ -280,17 +281,17 @@ void UserDefault::load(const std::string& path)
     std::string text;
     switch (readEntries(path, _values, readError, text)) {
     case ReadResult::Unreadable:
-        if (FileUtils::isForeignStateFile(readError)) {
+        if (DurableWrite::isForeignStateFile(readError)) {
             // No store the game wrote (a link, a FIFO, a device, a folder, a
             // huge file): out of the way, and a new store from here on.
-            setAsideOrRefuse(path, "is " + FileUtils::describeReadError(readError));
+            setAsideOrRefuse(path, "is " + DurableWrite::describeReadError(readError));
             break;
         }
         // A store the game may not read (its permissions) is the player's to
         // fix: left alone, and never written over with what it may hold.
-        _refusal = "it may not be read: " + FileUtils::describeReadError(readError);
+        _refusal = "it may not be read: " + DurableWrite::describeReadError(readError);
         log("UserDefault: cannot read \"%s\" (%s); running on defaults, and nothing is saved until it can be read",
-            escapeForLog(path).c_str(), FileUtils::describeReadError(readError).c_str());
+            escapeForLog(path).c_str(), DurableWrite::describeReadError(readError).c_str());
         break;
     case ReadResult::Damaged:
         if (text.empty()) {
@@ -308,14 +309,14 @@ void UserDefault::load(const std::string& path)
 
 void UserDefault::setAsideOrRefuse(const std::string& path, const std::string& why)
 {
-    if (FileUtils::setAside(path, why).empty()) {
+    if (DataFolder::setAside(path, why).empty()) {
         _refusal = "what stands there " + why + " and cannot be set aside";
         return;
     }
     // The log said a new store is saved in its place: so it is, now (or,
     // should that fail, at the next flush).
     _dirty = true;
-    if (_batchDepth == 0 && FileUtils::writeFileDurably(path, serialize())) {
+    if (_batchDepth == 0 && DataFolder::writeFile(path, serialize())) {
         _dirty = false;
     }
 }
@@ -567,7 +568,7 @@ UserDefault::Flush UserDefault::flushLocked()
     if (!_refusal.empty()) {
         return Flush::Refused;
     }
-    if (!FileUtils::writeFileDurably(currentFilePath(), serialize())) {
+    if (!DataFolder::writeFile(currentFilePath(), serialize())) {
         return Flush::Failed;
     }
     _dirty = false;

@@ -16,7 +16,7 @@ namespace cocos2d {
 // renamed over the old one, so a crash at any instant leaves either the old or
 // the new store. A file that does not parse, that is no regular file (a link,
 // a FIFO, a device, a folder) or that is far larger than any store is set
-// aside by renaming it (FileUtils::setAside: "<file>.corrupt-N", the newest
+// aside by renaming it (DataFolder::setAside: "<file>.corrupt-N", the newest
 // few kept), with one log line, and the store starts empty and saves a new
 // file. A file the program may not read (its permissions) is the player's to
 // fix: it is left as it is, the store runs on the callers' defaults in memory

@@ -357,28 +357,61 @@ TEST_F(FileUtilsTest, SetAsideCountsLongNumbersAndKeepsTheNewestPastTheLargest)
     }
 }
 
-// What a writer killed half-way leaves is removed; nothing else is.
+// What a writer killed half-way leaves is removed; anything else than a
+// regular file at a temporary name is another holder's, which a write
+// stopped as it traded places with it left there: it is set aside under the
+// name it stands for, as it is, never removed. Nothing else is touched.
 TEST_F(FileUtilsTest, StaleTemporariesAreRemovedAndNothingElse)
 {
     writeFile(dir / "UserDefault.xml.tmp.Ab3dE9", "half a store");
     writeFile(dir / "native-settings.json.tmp.zzzzzz", "half the settings");
-    const std::vector<std::string> kept = {"UserDefault.xml", "UserDefault.xml.tmp", "a.tmp.abc",
-                                           "a.tmp.abcdefg", "a.tmp.abc-ef", "dir.tmp.ABCDEF", "link.tmp.ABCDEF"};
+    const std::vector<std::string> kept = {"UserDefault.xml", "UserDefault.xml.tmp", "a.tmp.abc", "a.tmp.abcdefg",
+                                           "a.tmp.abc-ef"};
     for (const std::string& name : kept) {
-        if (name == "dir.tmp.ABCDEF") {
-            fs::create_directory(dir / name);
-        } else if (name == "link.tmp.ABCDEF") {
-            ASSERT_EQ(::symlink((dir / "UserDefault.xml").c_str(), (dir / name).c_str()), 0);
-        } else {
-            writeFile(dir / name, name);
-        }
+        writeFile(dir / name, name);
     }
+    struct Leftover {
+        const char* name;
+        const char* aside;
+    };
+    const Leftover leftovers[] = {
+        {"dir.tmp.ABCDEF", "dir.corrupt-1"},
+        {"link.tmp.ABCDEF", "link.corrupt-1"},
+        {"fifo.tmp.ABCDEF", "fifo.corrupt-3"},
+    };
+    fs::create_directory(dir / "dir.tmp.ABCDEF");
+    writeFile(dir / "dir.tmp.ABCDEF" / "inside", "theirs");
+    ASSERT_EQ(::symlink((dir / "UserDefault.xml").c_str(), (dir / "link.tmp.ABCDEF").c_str()), 0);
+    ASSERT_EQ(::mkfifo((dir / "fifo.tmp.ABCDEF").c_str(), 0600), 0);
+    writeFile(dir / "fifo.corrupt-2", "set aside before");
+    std::vector<ino_t> inodes;
+    for (const Leftover& leftover : leftovers) {
+        struct stat st;
+        ASSERT_EQ(::lstat((dir / leftover.name).c_str(), &st), 0);
+        inodes.push_back(st.st_ino);
+    }
+
     testing::internal::CaptureStderr();
     EXPECT_EQ(FileUtils::removeStaleTemporaries(dir.string()), 2);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("2 temporary file"), std::string::npos);
-    std::vector<std::string> sorted = kept;
-    std::sort(sorted.begin(), sorted.end());
-    EXPECT_EQ(namesIn(dir), sorted);
+    const std::string logged = testing::internal::GetCapturedStderr();
+    EXPECT_NE(logged.find("2 temporary file"), std::string::npos);
+    std::vector<std::string> expected = kept;
+    expected.push_back("fifo.corrupt-2");
+    for (size_t i = 0; i < std::size(leftovers); ++i) {
+        SCOPED_TRACE(leftovers[i].name);
+        expected.push_back(leftovers[i].aside);
+        struct stat st;
+        ASSERT_EQ(::lstat((dir / leftovers[i].aside).c_str(), &st), 0);
+        EXPECT_EQ(st.st_ino, inodes[i]) << "renamed, as it is";
+        EXPECT_NE(logged.find((dir / leftovers[i].name).string() + "\" was left by another holder of the data "
+                              "folder at a save's temporary name; set aside as \"" +
+                              (dir / leftovers[i].aside).string() + "\""),
+                  std::string::npos)
+            << logged;
+    }
+    EXPECT_TRUE(fs::is_regular_file(dir / "dir.corrupt-1" / "inside")) << "emptied";
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(namesIn(dir), expected);
 }
 
 }  // namespace

@@ -38,6 +38,10 @@ both stores and why: they were written into the folder that is gone.
 A game killed at each step of taking its folder back keeps a whole store at
 the name and the other holder's store, also where no second name can be
 made for that store (ZQ_FAIL_LINKS: every hard link fails, as on vfat).
+Where the other holder left a folder, a FIFO or a link at the name of the
+native settings, it trades places with the game's new file; killed right
+after that trade, the game leaves it at its temporary name, and the next
+start gives it its "native-settings.json.corrupt-N" name, never removes it.
 
 The games stand still at fixed points of their scripts: a run of `dump`
 lines writes more than a pipe holds to standard output, which the test does
@@ -418,16 +422,42 @@ def unsaved_at_end(game, scratch, what):
     return failures
 
 
-def killed_while_taking(game, scratch, steps, fault=None):
+SETTINGS_NAME = "native-settings.json"
+
+
+def plant_folder(path):
+    os.mkdir(path)
+    with open(os.path.join(path, "inside"), "w") as f:
+        f.write("theirs")
+
+
+# What another holder may leave at the name of the native settings.
+PLANTS = {"folder": plant_folder, "fifo": os.mkfifo, "link": lambda path: os.symlink("/dev/null", path)}
+
+
+def identity(path):
+    """What is at path as itself (a rename keeps it): kind, inode, link text."""
+    st = os.lstat(path)
+    return st.st_mode & 0o170000, st.st_ino, os.readlink(path) if os.path.islink(path) else None
+
+
+def names_holding(folder, thing):
+    return sorted(name for name in os.listdir(folder) if identity(os.path.join(folder, name)) == thing)
+
+
+def killed_while_taking(game, scratch, steps, fault=None, planted=None):
     """The folder is removed and made again by a second game, which leaves
-    its store of 55 coins there; the first game takes the folder again at its
-    next save and is killed right after step `steps` of that (making the
-    folder its own, and each step of the writes that put the second game's
-    files aside). At every step a whole store stands at the name, and the 55
-    coins are kept. `fault`: the value of ZQ_FAIL_LINKS (no second name can
-    be made). The first game's exit status (-9 when killed), a list of
-    failures, and its log."""
-    path = os.path.join(scratch, "killed-%d-%s" % (steps, fault), "data")
+    its store of 55 coins there (and, with `planted`, a folder, FIFO or link
+    at the name of the native settings); the first game takes the folder
+    again at its next save and is killed right after step `steps` of that
+    (making the folder its own, and each step of the writes that put the
+    second game's files aside). At every step a whole store stands at the
+    name, and the 55 coins are kept; the planted thing, once the next start
+    has run, stands only at "native-settings.json.corrupt-N", as it was.
+    `fault`: the value of ZQ_FAIL_LINKS (no second name can be made). The
+    first game's exit status (-9 when killed), a list of failures, its log,
+    and whether the kill left the planted thing at a temporary name."""
+    path = os.path.join(scratch, "killed-%d-%s-%s" % (steps, fault, planted), "data")
     os.makedirs(path)
     failures = []
     env = dict(os.environ, ZQ_KILL_AFTER_TAKE_STEPS=str(steps))
@@ -436,11 +466,18 @@ def killed_while_taking(game, scratch, steps, fault=None):
     first = Game(game, path, FIRST_GAME, env=env)
     if not first.at_stop():
         first.proc.kill()
-        return None, ["killed at step %d: the first game never reached its stop\n%s" % (steps, first.tail())], []
+        return None, ["killed at step %d: the first game never reached its stop\n%s" % (steps, first.tail())], [], False
     shutil.rmtree(path)
     other = Game(game, path, "native push-points 55\nwait 1\nexpect saved LeftCoins_Number 55\n")
     if other.finish() != 0:
         failures.append("killed at step %d: the second game failed\n%s" % (steps, other.tail()))
+    thing = None
+    if planted:
+        settings = os.path.join(path, SETTINGS_NAME)
+        if os.path.lexists(settings):
+            os.remove(settings)
+        PLANTS[planted](settings)
+        thing = identity(settings)
     first.release()
     first.at_stop()
     first.release()
@@ -452,17 +489,35 @@ def killed_while_taking(game, scratch, steps, fault=None):
                         % (steps, status, at_name, sorted(os.listdir(path))))
     if 55 not in stores_in(path).values():
         failures.append("killed at step %d: the second game's 55 coins are gone: %s" % (steps, stores_in(path)))
-    return status, failures, first.log
+    at_temporary = False
+    if planted:
+        at_temporary = any(".tmp." in name for name in names_holding(path, thing))
+        again = Game(game, path, "wait 0.1\n")
+        if again.finish() != 0:
+            failures.append("killed at step %d: the next start failed\n%s" % (steps, again.tail()))
+        held = names_holding(path, thing)
+        if len(held) != 1 or not re.fullmatch(re.escape(SETTINGS_NAME) + r"\.corrupt-\d+", held[0]):
+            failures.append("killed at step %d: after the next start the other holder's %s is at %s; the folder "
+                            "holds %s" % (steps, planted, held, sorted(os.listdir(path))))
+        elif planted == "folder" and os.listdir(os.path.join(path, held[0])) != ["inside"]:
+            failures.append("killed at step %d: the other holder's folder was emptied" % steps)
+        left = [name for name in os.listdir(path) if ".tmp." in name]
+        if left:
+            failures.append("killed at step %d: after the next start %s are left" % (steps, left))
+    return status, failures, first.log, at_temporary
 
 
-def kill_while_taking(game, scratch, fault=None):
+def kill_while_taking(game, scratch, fault=None, planted=None):
     """killed_while_taking at step 1, 2, 3 ... until the game gets through
     the taking unkilled; the switch must have fired at each step before,
-    and the link fault (if any) in the run that got through."""
+    and the link fault (if any) in the run that got through. A planted
+    thing must have been left at a temporary name by one of the kills."""
     failures = []
+    left_at_temporary = False
     for steps in range(1, 30):
-        status, found, log = killed_while_taking(game, scratch, steps, fault)
+        status, found, log, at_temporary = killed_while_taking(game, scratch, steps, fault, planted)
         failures += found
+        left_at_temporary = left_at_temporary or at_temporary
         if status == 0:
             if steps < 4:
                 failures.append("the taking of the folder ran unkilled after %d steps: the kill switch did not "
@@ -471,6 +526,9 @@ def kill_while_taking(game, scratch, fault=None):
                 failures.append("ZQ_FAIL_LINKS=%s never fired:\n%s" % (fault, "\n".join(log[-30:])))
             if fault and not any("ZQ_FAIL_LINKS is set" in line for line in log):
                 failures.append("ZQ_FAIL_LINKS=%s was not said at start" % fault)
+            if planted and not left_at_temporary:
+                failures.append("no kill left the planted %s at a temporary name: the trade of places was never "
+                                "stopped half-way" % planted)
             return failures
         if status != -9:
             return failures + ["killed at step %d: the first game ended with status %s, not killed" % (steps, status)]
@@ -483,8 +541,9 @@ def main():
     with tempfile.TemporaryDirectory(prefix="zq-taken-away-") as scratch:
         with concurrent.futures.ThreadPoolExecutor(max_workers=3) as pool:
             rows = [pool.submit(play, game, scratch, *row) for row in ROWS]
-            rows.append(pool.submit(kill_while_taking, game, scratch))
-            rows.append(pool.submit(kill_while_taking, game, scratch, "EPERM"))
+            # (ZQ_FAIL_LINKS, planted): a folder never takes a second name; a FIFO or a link would.
+            for kill_row in ((None, None), ("EPERM", None), (None, "folder"), ("EPERM", "fifo"), ("EPERM", "link")):
+                rows.append(pool.submit(kill_while_taking, game, scratch, *kill_row))
             rows += [pool.submit(unsaved_at_end, game, scratch, what) for what in UNSAVED_ROWS]
             for row in rows:
                 failures += row.result()
