@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -29,6 +30,7 @@ bool s_answersProbe = false;
 // stopped answering keeps the child no longer than this.
 constexpr double kProbeWithin = 15.0;
 constexpr const char* kAnswerPrefix = "GL_RENDERER ";
+constexpr size_t kSaidAtMost = 4096;
 
 // Whether this machine has a graphics device a GL driver could use: without
 // one, OpenGL means Mesa rasterising in software.
@@ -342,7 +344,9 @@ bool RendererChoice::askGLRenderer(std::string* renderer, std::string* why)
         if (got <= 0) {
             break;
         }
-        said.append(buffer, size_t(got));
+        // Its answer is one short line; what a driver prints besides is
+        // kept only as far as a log line needs it.
+        said.append(buffer, std::min(size_t(got), kSaidAtMost - std::min(kSaidAtMost, said.size())));
     }
     ::close(pipeFds[0]);
     if (!answered) {
