@@ -75,7 +75,23 @@ def stop_server(server):
         server.wait()
 
 
+def hold(display):
+    """A connection to the display, held until this process ends (the display's first, as a desktop
+    session's own client is): an X server resets whenever its last client leaves, and closes
+    unanswered the connections that come meanwhile. A test's helper that connects right after a
+    game has ended would meet such a reset; the game itself is tested against it on purpose
+    (busy_display_test.py), on servers of its own. None when it cannot be opened."""
+    import ctypes
+    xlib = ctypes.CDLL("libX11.so.6")
+    xlib.XOpenDisplay.restype = ctypes.c_void_p
+    xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    return xlib.XOpenDisplay(display.encode()) or None
+
+
 def run(command, display, term_when, limit):
+    if not hold(display):
+        print("on_display: the display %s cannot be opened" % display, file=sys.stderr)
+        return 125
     env = dict(os.environ, DISPLAY=display)
     # The game draws on this display and nowhere else: no Wayland compositor of the session, and
     # no video driver chosen from outside (an off-screen one would pass a test with no window).
