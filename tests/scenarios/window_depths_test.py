@@ -15,7 +15,6 @@ renderer met, and leaves its data folder free for the next start (its lock can b
     window_depths_test.py --exe zivara-quiz --src SOURCE_DIR --data SCRATCH_DIR --send-close HELPER
 """
 
-import argparse
 import fcntl
 import os
 import re
@@ -122,12 +121,7 @@ def check_closed(game, send_close, expected):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--exe", required=True)
-    parser.add_argument("--src", required=True)
-    parser.add_argument("--data", required=True)
-    parser.add_argument("--send-close", required=True)
-    args = parser.parse_args()
+    args = renderers.parser("--send-close").parse_args()
     if not shutil.which("Xvfb"):
         print("skipped: Xvfb is missing")
         return 0

@@ -36,7 +36,6 @@ side by side, each on its own server:
                            --stop-shim SHIM.so [--renderer software|opengl|device]
 """
 
-import argparse
 import os
 import re
 import signal
@@ -251,16 +250,8 @@ def run_case(case, exe, data, renderer, shim):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--exe", required=True)
-    parser.add_argument("--src", required=True)
-    parser.add_argument("--data", required=True)
-    parser.add_argument("--stop-shim", required=True)
-    parser.add_argument("--renderer", choices=renderers.RENDERERS, default="software")
-    args = parser.parse_args()
-    skipped = renderers.unavailable(args.renderer)
-    if skipped:
-        print(skipped)
+    args = renderers.arguments("--stop-shim")
+    if not args:
         return 0
     results = {}
     threads = [threading.Thread(target=lambda case=case: results.__setitem__(

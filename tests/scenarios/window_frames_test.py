@@ -24,7 +24,6 @@ case lets go of some), none of them waiting. The game ends with status 0 when as
                           [--renderer software|opengl|device]
 """
 
-import argparse
 import os
 import re
 import subprocess
@@ -152,16 +151,8 @@ def run_case(case, args):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--exe", required=True)
-    parser.add_argument("--src", required=True)
-    parser.add_argument("--data", required=True)
-    parser.add_argument("--send-close", required=True)
-    parser.add_argument("--renderer", choices=renderers.RENDERERS, default="software")
-    args = parser.parse_args()
-    skipped = renderers.unavailable(args.renderer)
-    if skipped:
-        print(skipped)
+    args = renderers.arguments("--send-close")
+    if not args:
         return 0
     failures = []
     for case in CASES:

@@ -19,7 +19,6 @@ game that reached its map request must have drawn the way the run is for.
                                   --send-close HELPER [--renderer software|opengl|device]
 """
 
-import argparse
 import os
 import subprocess
 import sys
@@ -124,16 +123,8 @@ def run_case(args, row, mode, reaches_map):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--exe", required=True)
-    parser.add_argument("--src")  # what every window test is given; not needed here
-    parser.add_argument("--data", required=True)
-    parser.add_argument("--send-close", required=True)
-    parser.add_argument("--renderer", choices=renderers.RENDERERS, default="software")
-    args = parser.parse_args()
-    skipped = renderers.unavailable(args.renderer)
-    if skipped:
-        print(skipped)
+    args = renderers.arguments("--send-close", src_needed=False)
+    if not args:
         return 0
     failures = []
     for row, mode, reaches_map in CASES:

@@ -27,7 +27,6 @@ only catch what never comes.
                            [--renderer software|opengl|device]
 """
 
-import argparse
 import ctypes
 import os
 import shutil
@@ -179,20 +178,12 @@ def minimised_and_restored(game, helper):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--exe", required=True)
-    parser.add_argument("--src", required=True)
-    parser.add_argument("--data", required=True)
-    parser.add_argument("--send-close", required=True)
-    parser.add_argument("--renderer", choices=renderers.RENDERERS, default="software")
-    args = parser.parse_args()
+    args = renderers.arguments("--send-close")
+    if not args:
+        return 0
     openbox = shutil.which("openbox")
     if not openbox:
         print("skipped: openbox is missing (deps/apt-packages.txt)")
-        return 0
-    skipped = renderers.unavailable(args.renderer)
-    if skipped:
-        print(skipped)
         return 0
     # A connection of the test's own, held to its end, the display's first: the X server resets
     # whenever its last client leaves, and drops the connections that come meanwhile (openbox's

@@ -21,7 +21,6 @@ on a busy machine: the sanitizers' leak check scans the whole memory.
                    [--renderer software|opengl|device]
 """
 
-import argparse
 import os
 import re
 import signal
@@ -50,16 +49,8 @@ class Game(WindowGame):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--exe", required=True)
-    parser.add_argument("--src", required=True)
-    parser.add_argument("--data", required=True)
-    parser.add_argument("--send-close", required=True)
-    parser.add_argument("--renderer", choices=renderers.RENDERERS, default="software")
-    args = parser.parse_args()
-    skipped = renderers.unavailable(args.renderer)
-    if skipped:
-        print(skipped)
+    args = renderers.arguments("--send-close")
+    if not args:
         return 0
     # The games must see the signals with their usual meaning, whatever started this test.
     for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):

@@ -19,6 +19,7 @@ the game, and none of the processes the copy started is left behind.
 """
 
 import argparse
+import contextlib
 import ctypes
 import ctypes.util
 import os
@@ -140,20 +141,39 @@ def left_of(processes):
     return [pid for pid, start in processes.items() if started_at(pid) == start]
 
 
-def ended_while_box_up(exe, folder, env, sig):
-    """A refused copy gets `sig` while its box is up; what is wrong afterwards."""
+@contextlib.contextmanager
+def refused_copy(exe, folder, env, stderr):
+    """A copy started on the folder in use, in a window, and given until WITHIN to show its box:
+    (the copy, the processes it started), those None when its box never showed. Nothing of it is left
+    afterwards, for the next copy's box to be taken for it."""
     copy = subprocess.Popen([exe, "--data-dir", folder, "--net", "down"], env=env,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    name = signal.Signals(sig).name
+                            stdout=subprocess.DEVNULL, stderr=stderr, text=True)
     started = {}
     try:
         deadline = time.monotonic() + WITHIN
-        while copy.poll() is None and time.monotonic() < deadline:
+        shown = False
+        while not shown and copy.poll() is None and time.monotonic() < deadline:
             started = descendants(copy.pid)
-            if started and box_shown(TITLE):
-                break
+            shown = bool(started) and box_shown(TITLE)
+            if not shown:
+                time.sleep(0.1)
+        yield copy, started if shown else None
+    finally:
+        if copy.poll() is None:
+            copy.kill()
+            copy.wait()
+        for pid in left_of(started):
+            os.kill(pid, signal.SIGKILL)
+        deadline = time.monotonic() + WITHIN
+        while left_of(started) and time.monotonic() < deadline:
             time.sleep(0.1)
-        else:
+
+
+def ended_while_box_up(exe, folder, env, sig):
+    """A refused copy gets `sig` while its box is up; what is wrong afterwards."""
+    name = signal.Signals(sig).name
+    with refused_copy(exe, folder, env, subprocess.DEVNULL) as (copy, started):
+        if started is None:
             return ["%s: the refused copy never showed its box (%s)" % (name, copy.poll())]
         copy.send_signal(sig)
         try:
@@ -168,32 +188,13 @@ def ended_while_box_up(exe, folder, env, sig):
             return ["%s: the refused copy ended, its processes %s are left (the box %s)" %
                     (name, left, "still on screen" if box_shown(TITLE) else "gone")]
         return []
-    finally:
-        if copy.poll() is None:
-            copy.kill()
-            copy.wait()
-        # Nothing of a failed case stays for the next one (its box would be taken for the next box).
-        for pid in left_of(started):
-            os.kill(pid, signal.SIGKILL)
-        deadline = time.monotonic() + WITHIN
-        while left_of(started) and time.monotonic() < deadline:
-            time.sleep(0.1)
 
 
 def taken_away(exe, folder, env, helper, option, said):
     """Another program takes a refused copy's box away with `option`; what is wrong afterwards
     (`said`: the lines expected on its standard error)."""
-    copy = subprocess.Popen([exe, "--data-dir", folder, "--net", "down"], env=env,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-    started = {}
-    try:
-        deadline = time.monotonic() + WITHIN
-        while copy.poll() is None and time.monotonic() < deadline:
-            started = descendants(copy.pid)
-            if started and box_shown(TITLE):
-                break
-            time.sleep(0.1)
-        else:
+    with refused_copy(exe, folder, env, subprocess.PIPE) as (copy, started):
+        if started is None:
             return ["%s: the refused copy never showed its box (%s)" % (option, copy.poll())]
         subprocess.run([helper, option, "--name", TITLE], env=dict(env, ASAN_OPTIONS="detect_leaks=0"), check=True)
         start = time.monotonic()
@@ -212,12 +213,6 @@ def taken_away(exe, folder, env, helper, option, said):
         if left_of(started):
             failures.append("%s: the refused copy ended, its processes %s are left" % (option, left_of(started)))
         return failures
-    finally:
-        if copy.poll() is None:
-            copy.kill()
-            copy.wait()
-        for pid in left_of(started):
-            os.kill(pid, signal.SIGKILL)
 
 
 def main():

@@ -10,6 +10,7 @@ For each: whether this machine can run it, the game's command and environment, a
 its log shows that way taken. ("default" is the game's own choice on a machine without a device.)
 """
 
+import argparse
 import os
 import re
 import subprocess
@@ -19,6 +20,30 @@ RENDERERS = ("software", "opengl", "device")
 DEVICE_TRIED = "OpenGL draws in software here; drawing with SDL's software renderer"
 # In a process's memory map: Mesa's GL drivers (swrast_dri.so and the like), the GL dispatch and LLVM.
 GL_LIBRARIES = re.compile(r"/dri/[^/\s]*\.so|libGLX|libLLVM")
+
+
+def parser(helper, src_needed=True):
+    """The options every window test is given: the game (--exe), the source folder (--src), a scratch
+    folder (--data), and the option `helper` naming the test's helper program."""
+    found = argparse.ArgumentParser()
+    found.add_argument("--exe", required=True)
+    found.add_argument("--src", required=src_needed)
+    found.add_argument("--data", required=True)
+    found.add_argument(helper, required=True)
+    return found
+
+
+def arguments(helper, src_needed=True):
+    """The command line of a window test run once per way of drawing (those of parser(), and
+    --renderer), or None once it has printed why this machine cannot run that way."""
+    given = parser(helper, src_needed)
+    given.add_argument("--renderer", choices=RENDERERS, default="software")
+    args = given.parse_args()
+    skipped = unavailable(args.renderer)
+    if skipped:
+        print(skipped)
+        return None
+    return args
 
 
 def unavailable(renderer):
