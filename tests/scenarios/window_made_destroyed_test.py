@@ -33,6 +33,13 @@ READY_WITHIN = 30.0  # seconds for the helper to watch the display
 # build) more; a game that hangs runs for ever. Both rows fit in the display's own limit.
 ENDED_WITHIN = 90.0
 LINE = "the window was destroyed by another program while it was being made; the game ends"
+# The helper's destruction reaches the server when the helper gets to run: on a busy machine the game
+# may have made its window by then, and ends as for any window destroyed by another program. That
+# end is sound too, but not what the row is for: the row is run again, up to TRIES times, and one
+# run must have its window destroyed while it is being made.
+LATE_LINE = "the window was destroyed by another program; the game ends"
+MADE_LINE = "window: renderer "
+TRIES = 5
 CASES = [
     # (row, helper's mode, whether the game reaches its map request and names its renderer first)
     ("destroyed as it is created", "--destroy-new", False),
@@ -66,14 +73,15 @@ class Helper:
 
 
 def run_case(args, row, mode, reaches_map):
-    """What is wrong with the row, as a list of lines."""
+    """What is wrong with the row, as a list of lines, and whether the destruction came only once
+    the window was made."""
     helper = Helper(args.send_close, mode)
     store = os.path.join(args.data, mode.strip("-"), "store")
     os.makedirs(store, exist_ok=True)
     game = None
     try:
         if not helper.ready.wait(READY_WITHIN):
-            return [f"{row}: the helper did not start watching: {helper.lines}"]
+            return [f"{row}: the helper did not start watching: {helper.lines}"], False
         env = dict(os.environ, SDL_AUDIODRIVER="dummy", LSAN_OPTIONS="exitcode=0")
         command = renderers.command(args.renderer, [args.exe, "--data-dir", store, "--net", "down"], env)
         start = time.monotonic()
@@ -93,8 +101,8 @@ def run_case(args, row, mode, reaches_map):
             game.wait()
             reader.join(5)
             if shown:
-                return [f"{row}: the game shows its window (the helper destroyed nothing: {helper.lines}):\n{err}"]
-            return [f"{row}: still running {ENDED_WITHIN:.0f} s after its start, with no window:\n{err}"]
+                return [f"{row}: the game shows its window (the helper destroyed nothing: {helper.lines}):\n{err}"], False
+            return [f"{row}: still running {ENDED_WITHIN:.0f} s after its start, with no window:\n{err}"], False
         took = time.monotonic() - start
         reader.join(5)
         err = "".join(err)
@@ -105,7 +113,11 @@ def run_case(args, row, mode, reaches_map):
             failures.append(f"{row}: the helper destroyed no window (it did not do its part): {helper.lines}")
         if game.returncode not in (0, 2):
             failures.append(f"{row}: status {game.returncode}")
-        if err.count(LINE) != 1:
+        late = (LINE not in err and err.count(LATE_LINE) == 1 and MADE_LINE in err
+                and err.index(MADE_LINE) < err.index(LATE_LINE))
+        if late:
+            print(f"{row}: the window was destroyed only once it was made")
+        elif err.count(LINE) != 1:
             failures.append(f"{row}: not the one line {LINE!r}")
         if "X error" in err or "saving" in err:
             failures.append(f"{row}: X errors or a word of saving in the log")
@@ -113,7 +125,7 @@ def run_case(args, row, mode, reaches_map):
             drew = renderers.check_log(args.renderer, err)
             if drew:
                 failures.append(f"{row}: {drew}")
-        return [f"{failure}:\n{err}" for failure in failures]
+        return [f"{failure}:\n{err}" for failure in failures], late
     finally:
         if game and game.poll() is None:
             game.kill()
@@ -128,7 +140,13 @@ def main():
         return 0
     failures = []
     for row, mode, reaches_map in CASES:
-        failures += run_case(args, row, mode, reaches_map)
+        for _ in range(TRIES):
+            failed, late = run_case(args, row, mode, reaches_map)
+            failures += failed
+            if failed or not late:
+                break
+        else:
+            failures.append(f"{row}: in {TRIES} runs the window was never destroyed while it was being made")
     for failure in failures:
         print(failure, file=sys.stderr)
     print("a window destroyed while it is made: %s" % ("FAILED" if failures else "ok"))
