@@ -185,14 +185,6 @@ def main():
     if not openbox:
         print("skipped: openbox is missing (deps/apt-packages.txt)")
         return 0
-    # A connection of the test's own, held to its end, the display's first: the X server resets
-    # whenever its last client leaves, and drops the connections that come meanwhile (openbox's
-    # own, as it starts, would go with one of the helper's probes).
-    xlib = ctypes.CDLL("libX11.so.6")
-    xlib.XOpenDisplay.restype = ctypes.c_void_p
-    if not xlib.XOpenDisplay(None):
-        print("the test's own display cannot be opened", file=sys.stderr)
-        return 1
     helper = Helper(args.send_close)
     # Openbox's settings and cache go to the scratch folder, not to the home of whoever runs this.
     home = os.path.join(args.data, "openbox")
