@@ -26,11 +26,10 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "tools"))
 import renderers  # noqa: E402
 from on_display import start_server, stop_server  # noqa: E402
-from window_game import WindowGame, picture_failure, saved_coins  # noqa: E402
+from window_game import COINS, PlayersGame as Game, picture_failure, saved_coins  # noqa: E402
 
 ASLEEP_WITHIN = 180.0  # seconds to the menu, asleep (the loading screen takes a few; a busy machine more)
 ENDED_WITHIN = 60.0
-COINS = "30"
 DEEP_COLOUR = r"opengl \(.+\); software could not be made: .+"
 NONE_DRAWS = r"cannot draw into the window: no renderer could be made: (.+)"
 
@@ -42,15 +41,6 @@ ROWS = [
     ("depth 16, default path", 16, "default", r"software"),
     ("depth 8, default path", 8, "default", None),
 ]
-
-
-class Game(WindowGame):
-    def __init__(self, name, exe, src, data, renderer):
-        self.folder = os.path.join(data, re.sub(r"\W+", "-", name))
-        super().__init__(name, exe, os.path.join(self.folder, "store"), [
-            "--net", "down", "--online-config", os.path.join(src, "resources", "online-params.json"),
-            "--region-endpoints", "http://127.0.0.1:9/echo,http://127.0.0.1:9/area?ip=",
-            "--launch-notification", COINS], renderer)
 
 
 def folder_free(store):

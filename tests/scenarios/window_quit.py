@@ -30,21 +30,16 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "tools"))
 import renderers  # noqa: E402
-from window_game import WindowGame, picture_failure, saved_coins  # noqa: E402
+from window_game import COINS, PlayersGame, picture_failure, saved_coins  # noqa: E402
 
 ASLEEP_WITHIN = 180.0  # seconds to the menu, asleep (the loading screen takes a few; a busy machine more)
 QUIT_WITHIN = 1.0
 ENDED_WITHIN = 60.0  # after the window went
-COINS = "30"
 
 
-class Game(WindowGame):
-    def __init__(self, name, exe, src, data, renderer):
-        self.folder = os.path.join(data, re.sub(r"\W+", "-", name))
-        super().__init__(name, exe, os.path.join(self.folder, "store"), [
-            "--net", "down", "--online-config", os.path.join(src, "resources", "online-params.json"),
-            "--region-endpoints", "http://127.0.0.1:9/echo,http://127.0.0.1:9/area?ip=",
-            "--launch-notification", COINS], renderer)
+class Game(PlayersGame):
+    def __init__(self, *args):
+        super().__init__(*args)
         self.pictured = False
 
 

@@ -132,3 +132,20 @@ def picture_failure(game, send_close, path):
     if colours < PICTURE_COLOURS or mean < PICTURE_MEAN:
         return f"{game.name}: its window shows {colours} colours, mean {mean:.2f} (not the menu: {path})"
     return None
+
+
+# Coins a game of the tests is started with (a launch notification): the store on disk must hold
+# them after the game ends saved.
+COINS = "30"
+
+
+class PlayersGame(WindowGame):
+    """A game started as a player starts it, offline with the sample online parameters, holding COINS
+    coins, in a folder of its own named after the row (its store in "store" there)."""
+
+    def __init__(self, name, exe, src, data, renderer):
+        self.folder = os.path.join(data, re.sub(r"\W+", "-", name))
+        super().__init__(name, exe, os.path.join(self.folder, "store"), [
+            "--net", "down", "--online-config", os.path.join(src, "resources", "online-params.json"),
+            "--region-endpoints", "http://127.0.0.1:9/echo,http://127.0.0.1:9/area?ip=",
+            "--launch-notification", COINS], renderer)
